@@ -1,0 +1,34 @@
+#pragma once
+// The modem's command set behind the console's buttons.
+
+#include <array>
+#include <string_view>
+
+namespace commands {
+
+struct FixedCommand {
+    std::string_view button;
+    std::string_view command; // as the modem receives it, without CR LF
+};
+
+struct FieldCommand {
+    std::string_view button;
+    std::string_view field;   // sent exactly as typed after the prefix
+    std::string_view prefix;
+};
+
+extern const std::array<FixedCommand, 22> kFixed;
+extern const std::array<FieldCommand, 5> kFromField;
+
+inline constexpr std::string_view kDisableTransmission = "SL+++";
+inline constexpr std::string_view kEnableTransmission = "SL++O";
+inline constexpr std::string_view kRssiQuery = "SL@R?";
+inline constexpr std::string_view kGetSerialParams = "SL%B?";
+inline constexpr std::string_view kSetSerialParams = "SL%B=";
+inline constexpr std::string_view kStoreSettings = "SL**>";
+inline constexpr std::string_view kFactoryDefaults = "SL*R>";
+
+// The compatibility-mode help: six lines joined by CR LF, none after the last.
+extern const std::string_view kCompatibilityHelp;
+
+} // namespace commands

@@ -1,0 +1,24 @@
+#pragma once
+// An editable drop-down list whose Click comes only from a pick: the mouse in
+// the opened list or the arrow keys in the edit field. Setting the text from
+// the program and typing raise nothing.
+
+#include <QComboBox>
+
+class ChooserList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ChooserList(QWidget* parent = nullptr);
+
+    QString text() const { return currentText(); }
+    // Shows the text in the edit field; picks the matching entry quietly when
+    // there is one, so the arrow keys go on from there.
+    void setText(const QString& text);
+
+signals:
+    void Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};

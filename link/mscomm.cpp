@@ -1,0 +1,409 @@
+#include "link/mscomm.h"
+
+#include "link/port_map.h"
+
+#include <QFile>
+#include <QSerialPort>
+#include <QStringList>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#  include <fcntl.h>
+#  include <termios.h>
+#  include <unistd.h>
+#endif
+
+namespace {
+
+struct LineConfig {
+    int baud = 9600;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+};
+
+// "rate,P,D,S": rate a positive whole number, parity N/E/O/M/S, 5-8 data bits,
+// 1, 1.5 or 2 stop bits.
+std::optional<LineConfig> parseSettings(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return std::nullopt;
+    LineConfig c;
+
+    const QString rate = parts[0].trimmed();
+    bool ok = false;
+    c.baud = rate.toInt(&ok);
+    if (!ok || c.baud <= 0
+        || !std::all_of(rate.begin(), rate.end(), [](QChar ch) { return ch.isDigit(); }))
+        return std::nullopt;
+
+    const QString parity = parts[1].trimmed().toUpper();
+    if (parity == QLatin1String("N"))
+        c.parity = QSerialPort::NoParity;
+    else if (parity == QLatin1String("E"))
+        c.parity = QSerialPort::EvenParity;
+    else if (parity == QLatin1String("O"))
+        c.parity = QSerialPort::OddParity;
+    else if (parity == QLatin1String("M"))
+        c.parity = QSerialPort::MarkParity;
+    else if (parity == QLatin1String("S"))
+        c.parity = QSerialPort::SpaceParity;
+    else
+        return std::nullopt;
+
+    const QString data = parts[2].trimmed();
+    if (data == QLatin1String("5"))
+        c.dataBits = QSerialPort::Data5;
+    else if (data == QLatin1String("6"))
+        c.dataBits = QSerialPort::Data6;
+    else if (data == QLatin1String("7"))
+        c.dataBits = QSerialPort::Data7;
+    else if (data == QLatin1String("8"))
+        c.dataBits = QSerialPort::Data8;
+    else
+        return std::nullopt;
+
+    const QString stop = parts[3].trimmed();
+    if (stop == QLatin1String("1"))
+        c.stopBits = QSerialPort::OneStop;
+    else if (stop == QLatin1String("1.5"))
+        c.stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == QLatin1String("2"))
+        c.stopBits = QSerialPort::TwoStop;
+    else
+        return std::nullopt;
+    return c;
+}
+
+bool applyConfig(QSerialPort* port, const LineConfig& c)
+{
+    // Every setter runs even after a refusal so the port holds one whole set.
+    bool ok = port->setBaudRate(c.baud);
+    ok = port->setDataBits(c.dataBits) && ok;
+    ok = port->setParity(c.parity) && ok;
+    ok = port->setStopBits(c.stopBits) && ok;
+    ok = port->setFlowControl(QSerialPort::NoFlowControl) && ok;
+    return ok;
+}
+
+QByteArray toLatin1Bytes(const QString& text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        *out++ = u < 0x100 ? char(u) : '?';
+    }
+    return bytes;
+}
+
+} // namespace
+
+MSComm::MSComm(QObject* parent) : QObject(parent)
+{
+    quietTimer_ = new QTimer(this);
+    latestTimer_ = new QTimer(this);
+    for (QTimer* t : {quietTimer_, latestTimer_}) {
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+        connect(t, &QTimer::timeout, this, &MSComm::raiseReceive);
+    }
+}
+
+MSComm::~MSComm()
+{
+    if (port_)
+        setPortOpen(false);
+}
+
+std::int16_t MSComm::CommPort() const
+{
+    return commPort_;
+}
+
+int MSComm::setCommPort(std::int16_t port)
+{
+    if (PortOpen())
+        return PortAlreadyOpen;
+    commPort_ = port;
+    return NoError;
+}
+
+QString MSComm::Settings() const
+{
+    return settings_;
+}
+
+int MSComm::setSettings(const QString& settings)
+{
+    const std::optional<LineConfig> config = parseSettings(settings);
+    if (!config)
+        return InvalidPropertyValue;
+    if (PortOpen() && !applyConfig(port_, *config)) {
+        applyConfig(port_, *parseSettings(settings_));
+        return InvalidPropertyValue;
+    }
+    settings_ = settings;
+    baud_ = config->baud;
+    return NoError;
+}
+
+int MSComm::InputLen() const
+{
+    return inputLen_;
+}
+
+int MSComm::setInputLen(int length)
+{
+    if (length < 0)
+        return InvalidPropertyValue;
+    inputLen_ = length;
+    return NoError;
+}
+
+int MSComm::RThreshold() const
+{
+    return rThreshold_;
+}
+
+int MSComm::setRThreshold(int threshold)
+{
+    if (threshold < 0)
+        return InvalidPropertyValue;
+    rThreshold_ = threshold;
+    if (threshold == 0) {
+        quietTimer_->stop();
+        latestTimer_->stop();
+    } else {
+        onReadyRead(); // input that already waits is reported too
+    }
+    return NoError;
+}
+
+int MSComm::SThreshold() const
+{
+    return sThreshold_;
+}
+
+int MSComm::setSThreshold(int threshold)
+{
+    if (threshold < 0)
+        return InvalidPropertyValue;
+    sThreshold_ = threshold;
+    return NoError;
+}
+
+bool MSComm::PortOpen() const
+{
+    return port_ && !hangingUp_;
+}
+
+QString MSComm::deviceName() const
+{
+    return portmap::deviceFor(commPort_, portmap::linkFolder());
+}
+
+int MSComm::setPortOpen(bool open)
+{
+    if (hangingUp_)
+        finishHangUp();
+
+    if (!open) {
+        if (!port_)
+            return NoError;
+        drain(ioBoundMs(port_->bytesToWrite()));
+        stopListening();
+        return NoError;
+    }
+
+    if (port_)
+        return PortAlreadyOpen;
+    const QString device = deviceName();
+    if (device.isEmpty())
+        return InvalidPortNumber;
+
+    auto* port = new QSerialPort(this);
+    port->setPortName(device);
+    applyConfig(port, *parseSettings(settings_));
+    if (!port->open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = port->error();
+        delete port;
+        switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+            return InvalidPortNumber;
+        case QSerialPort::OpenError:
+            return PortAlreadyOpen;
+        case QSerialPort::PermissionError:
+#ifdef Q_OS_UNIX
+            // Busy devices and held lock files come back as permission errors;
+            // only a device we could not open anyway is truly forbidden.
+            if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
+                return PortUnavailable;
+#endif
+            return PortAlreadyOpen;
+        default:
+            return PortUnavailable;
+        }
+    }
+    port_ = port;
+    hangingUp_ = false;
+    connect(port_, &QSerialPort::readyRead, this, &MSComm::onReadyRead);
+    connect(port_, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError e) { onError(int(e)); });
+    return NoError;
+}
+
+int MSComm::setOutput(const QString& text)
+{
+    if (!PortOpen())
+        return PortNotOpen;
+    const QByteArray bytes = toLatin1Bytes(text);
+    if (bytes.isEmpty())
+        return NoError;
+    // QSerialPort only writes from the event loop; the frame has to be with
+    // the operating system now, in one piece.
+    port_->write(bytes);
+    port_->flush();
+    if (port_->bytesToWrite() > 0)
+        port_->waitForBytesWritten(ioBoundMs(port_->bytesToWrite()));
+    if (sThreshold_ >= 1) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!PortOpen())
+                    return;
+                commEvent_ = comEvSend;
+                emit OnComm();
+            },
+            Qt::QueuedConnection);
+    }
+    return NoError;
+}
+
+QString MSComm::Input()
+{
+    if (!PortOpen())
+        return {};
+    const QByteArray bytes = inputLen_ > 0 ? port_->read(inputLen_) : port_->readAll();
+    return QString::fromLatin1(bytes);
+}
+
+int MSComm::InBufferCount() const
+{
+    return PortOpen() ? int(port_->bytesAvailable()) : 0;
+}
+
+int MSComm::setInBufferCount(int count)
+{
+    if (!PortOpen())
+        return PortNotOpen;
+    if (count != 0)
+        return InvalidPropertyValue;
+    port_->clear(QSerialPort::Input);
+    port_->readAll(); // clear() leaves what QSerialPort already holds on some versions
+    quietTimer_->stop();
+    latestTimer_->stop();
+    return NoError;
+}
+
+int MSComm::CommEvent() const
+{
+    return commEvent_;
+}
+
+void MSComm::onReadyRead()
+{
+    if (!PortOpen() || rThreshold_ < 1 || port_->bytesAvailable() <= 0)
+        return;
+    // A reply comes in bursts a few bytes apart; report it once the line has
+    // gone quiet, but never hold a steady stream back for long.
+    quietTimer_->start(pacing::quietMs(baud_));
+    if (!latestTimer_->isActive())
+        latestTimer_->start(pacing::latestMs(baud_));
+}
+
+void MSComm::raiseReceive()
+{
+    quietTimer_->stop();
+    latestTimer_->stop();
+    if (!PortOpen() || rThreshold_ < 1 || port_->bytesAvailable() < rThreshold_)
+        return;
+    commEvent_ = comEvReceive;
+    emit OnComm();
+}
+
+void MSComm::onError(int error)
+{
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+        return;
+    if (!port_ || hangingUp_)
+        return;
+    // The read notifier keeps firing on a hung-up device; closing from inside
+    // QSerialPort's own notification is not safe, so close on the next turn.
+    hangingUp_ = true;
+    quietTimer_->stop();
+    latestTimer_->stop();
+    QMetaObject::invokeMethod(this, &MSComm::finishHangUp, Qt::QueuedConnection);
+}
+
+void MSComm::finishHangUp()
+{
+    if (!hangingUp_ || !port_)
+        return;
+    stopListening();
+    emit hungUp();
+}
+
+void MSComm::stopListening()
+{
+    quietTimer_->stop();
+    latestTimer_->stop();
+    hangingUp_ = false;
+    if (!port_)
+        return;
+    QSerialPort* port = port_;
+    port_ = nullptr;
+    port->disconnect(this);
+#ifdef Q_OS_UNIX
+    // QSerialPort puts back the settings it found when it closes; the line
+    // keeps the tool's, since the modem was set up to talk at them.
+    termios kept{};
+    int keeper = -1;
+    if (port->handle() >= 0 && ::tcgetattr(port->handle(), &kept) == 0)
+        keeper = ::fcntl(port->handle(), F_DUPFD_CLOEXEC, 0);
+#endif
+    port->close();
+#ifdef Q_OS_UNIX
+    if (keeper >= 0) {
+        ::tcsetattr(keeper, TCSANOW, &kept);
+        ::close(keeper);
+    }
+#endif
+    delete port;
+}
+
+void MSComm::drain(int boundMs)
+{
+    if (!port_)
+        return;
+    port_->flush();
+    if (port_->bytesToWrite() > 0)
+        port_->waitForBytesWritten(boundMs);
+#ifdef Q_OS_UNIX
+    // Until here the bytes may still sit in the UART; closing would cut the
+    // last frame short.
+    if (port_->handle() >= 0)
+        ::tcdrain(port_->handle());
+#endif
+}
+
+int MSComm::ioBoundMs(qint64 bytes) const
+{
+    // Twice the time the bytes take on the line, at least 50 ms, at most 2 s.
+    const qint64 ms = bytes * 10 * 1000 * 2 / std::max(baud_, 1);
+    return int(std::clamp<qint64>(ms, 50, 2000));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Which device a COM port number stands for.
+
+#include <QString>
+
+namespace portmap {
+
+// The folder of per-user port links: a link named comN there names the device
+// for port N. $XDG_CONFIG_HOME/Lumerack/ports on Linux.
+QString linkFolder();
+
+// The device for the port number, or an empty text when the number names no
+// existing device. Windows: COMn. Elsewhere: the link comN in `folder` when it
+// exists, else COM1-32 -> /dev/ttyS0-31, COM33-64 -> /dev/ttyUSB0-31,
+// COM65-96 -> /dev/ttyACM0-31 (macOS: see the source).
+QString deviceFor(int port, const QString& folder);
+// The same, with the table's devices looked up in `deviceFolder` in place of
+// /dev (tests lay out a fake one).
+QString deviceFor(int port, const QString& folder, const QString& deviceFolder);
+
+} // namespace portmap
+
+namespace pacing {
+
+// Quiet time, in ms, after which waiting input is reported: about two
+// character times at the rate (10 bits a character), never below 2 ms.
+int quietMs(int baud);
+// Latest report, in ms after the first waiting byte under a steady stream:
+// about 32 character times, never below 20 ms.
+int latestMs(int baud);
+
+} // namespace pacing

@@ -1,0 +1,80 @@
+// Runs the real window in its own process and drives one way of ending the
+// run, so a test can see that the process itself ends, and when.
+//
+//   tool_ending_driver <scenario> <port text>
+//
+// Prints "BOX <text>" for every box shown (each is answered Yes, or OK), and
+// "RESUMED" if a paused operation ever carries on after the run was ended.
+
+#include "app/form1.h"
+#include "support/message_box_answerer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "link/chooser_list.h"
+
+namespace {
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        say("usage: tool_ending_driver <scenario> <port text>");
+        return 2;
+    }
+    const QString scenario = QString::fromLocal8Bit(argv[1]);
+    const QString port = QString::fromLocal8Bit(argv[2]);
+
+    Form1 form; // ends the run the way the tool does
+    form.show();
+    MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
+    QObject::connect(&boxes, &MessageBoxAnswerer::boxSeen, [](const QString& text) {
+        say(QStringLiteral("BOX ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("|")));
+    });
+
+    auto press = [&form](const char* name) { form.button(name)->click(); };
+    auto openPort = [&] {
+        form.list("Combo2")->setText(port);
+        press("Command1");
+    };
+
+    QTimer::singleShot(0, [&] {
+        if (scenario == "open") {
+            openPort();
+            press("Command33");
+        } else if (scenario == "closed-after-open") {
+            openPort();
+            press("Command36");
+            press("Command33");
+        } else if (scenario == "never-opened") {
+            press("Command33");
+        } else if (scenario == "during-reconnect") {
+            openPort();
+            QTimer::singleShot(100, [&] { press("Command33"); });
+            press("Command2"); // "Get serial params"
+        } else if (scenario == "window-closed-during-wait") {
+            openPort();
+            form.Check1()->click();
+            QTimer::singleShot(100, [&] { form.close(); });
+            press("Command35"); // "Set factory defaults", answered Yes
+        } else {
+            say("unknown scenario");
+            std::exit(2);
+        }
+        say("RESUMED");
+        std::exit(4);
+    });
+    app.exec();
+    say("RESUMED");
+    return 4;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A fresh window over a private settings folder, as a technician would start it.
+
+#include "app/form1.h"
+#include "support/temp_config_home.h"
+
+#include <memory>
+
+// A private settings folder that also knows where the settings file is.
+// QSettings fixes its folders once per process, so they are pointed here too.
+class ConfigHome : public TempConfigHome {
+public:
+    ConfigHome();
+    QString settingsFile() const;
+};
+
+// Starts the window the way the program does; endRuns counts how often the
+// run was ended instead of ending the test process.
+struct StartedForm {
+    StartedForm();
+    ~StartedForm();
+    Form1& operator*() { return *form; }
+    Form1* operator->() { return form.get(); }
+
+    int endRuns = 0;
+    std::unique_ptr<Form1> form;
+};
+
+class ModemSim;
+
+// Opens the port on the simulator as the technician would: its number in the
+// COM port list, then "Open port". True when the window shows the port open.
+bool openOn(Form1& form, const ModemSim& sim);
+
+// Ticks "More settings..." the way a click does.
+void clickMoreSettings(Form1& form);
+
+class ChooserList;
+
+// Picks an entry with the mouse in the opened list.
+void pickWithMouse(ChooserList* list, const QString& entry);

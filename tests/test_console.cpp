@@ -1,0 +1,432 @@
+// The console's buttons as the modem sees them: the exact bytes on the line,
+// the pauses between them, the questions and the reconnects.
+
+#include "app/control_table.h"
+#include "link/chooser_list.h"
+#include "link/response_pane.h"
+#include "sim/modem_sim.h"
+#include "support/form_fixture.h"
+#include "support/message_box_answerer.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+
+using namespace std::chrono;
+
+namespace {
+
+// Everything on the line once `n` bytes have come and the line then stays quiet.
+QByteArray lineAfter(ModemSim& sim, int n)
+{
+    sim.waitForBytes(n, 2000);
+    QTest::qWait(60);
+    return sim.received();
+}
+
+qint64 msBetween(steady_clock::time_point a, steady_clock::time_point b)
+{
+    return duration_cast<milliseconds>(b - a).count();
+}
+
+struct OpenConsole {
+    ConfigHome home;
+    ModemSim sim{101};
+    StartedForm form;
+    bool opened = false;
+    OpenConsole()
+    {
+        opened = openOn(*form, sim);
+        sim.clear();
+    }
+};
+
+const QString kFactoryQuestion =
+    "ALL SETTINGS ARE RESTORED TO FACTORY DEFAULTS AND MODEM NEEDS TO BE POWER CYCLED!!! Are you sure?";
+const QString kFactoryDone =
+    "Factory defaults restored. Power cycle the modem and connect again. Baudrate is 9600.";
+
+} // namespace
+
+class TestConsole : public QObject {
+    Q_OBJECT
+private slots:
+    void fixedCommandButtons_data();
+    void fixedCommandButtons();
+    void fieldCommandButtons_data();
+    void fieldCommandButtons();
+    void compatibilityHelp();
+    void moreSettingsAcrossAReopen();
+    void getSerialParams();
+    void getSerialParamsWhenTheReopenFails();
+    void setSerialParams_data();
+    void setSerialParams();
+    void saveSettings_data();
+    void saveSettings();
+    void factoryDefaults_data();
+    void factoryDefaults();
+    void factoryDefaultsWhenThePortClosesDuringTheWait();
+};
+
+void TestConsole::fixedCommandButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QByteArray>("line");
+    const struct {
+        const char *button, *caption, *line;
+    } rows[] = {
+        {"Command22", "Disable transmission", "SL+++\r\n"},
+        {"Command23", "Enable transmission", "SL++O\r\n"},
+        {"Command7", "Get Rx freq", "SL&FR?\r\n"},
+        {"Command8", "Get Tx freq", "SL&FT?\r\n"},
+        {"Command29", "Get Ref freq", "SL&C?\r\n"},
+        {"Command12", "Get CH spacing", "SL&W?\r\n"},
+        {"Command13", "Set CH spacing 12.5", "SL&W=1250\r\n"},
+        {"Command14", "Set CH spacing 20", "SL&W=2000\r\n"},
+        {"Command15", "Set CH spacing 25", "SL&W=2500\r\n"},
+        {"Command16", "Get FEC status", "SL%F?\r\n"},
+        {"Command17", "Set FEC ON", "SL%F=1\r\n"},
+        {"Command18", "Set FEC OFF", "SL%F=0\r\n"},
+        {"Command6", "Get repeater mode", "SL@M?\r\n"},
+        {"Command31", "Set repeater OFF", "SL@M=O\r\n"},
+        {"Command32", "Set repeater ON", "SL@M=R\r\n"},
+        {"Command3", "Get modem type", "SL%D?\r\n"},
+        {"Command4", "Get serial number", "SL%S?\r\n"},
+        {"Command5", "Get fw revision", "SL%V?\r\n"},
+        {"Command20", "Get RSSI level", "SL@R?\r\n"},
+        {"Command19", "Get noise level", "SL@F?\r\n"},
+        {"Command24", "Get output power", "SL@P?\r\n"},
+        {"Command26", "Get compatib. mode", "SL@S?\r\n"},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.caption) << r.button << r.caption << QByteArray(r.line);
+}
+
+void TestConsole::fixedCommandButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QByteArray, line);
+    OpenConsole c;
+    QVERIFY(c.opened);
+    clickMoreSettings(*c.form);
+    QPushButton* b = c.form->button(button.toStdString());
+    QCOMPARE(b->text(), caption);
+    QVERIFY(b->isVisible());
+
+    c.sim.answer(line.chopped(2), "REPLY\r\n");
+    c.form->Text2()->setText("earlier reply\r\n");
+    QTest::mouseClick(b, Qt::LeftButton);
+    // The pane is empty when the frame goes out; only the answer follows.
+    QCOMPARE(c.form->Text2()->text(), QString());
+    QCOMPARE(lineAfter(c.sim, line.size()), line);
+    QTRY_COMPARE(c.form->Text2()->text(), QString("REPLY\r\n\r\n"));
+
+    // Every press writes its frame again.
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(lineAfter(c.sim, 2 * line.size()), line + line);
+}
+
+void TestConsole::fieldCommandButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed"); // a null text leaves the field as it starts
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("Rx frequency as it starts") << "Command9" << "Text3" << QString() << QByteArray("SL&FR=430.32500\r\n");
+    QTest::newRow("Tx frequency") << "Command10" << "Text4" << "431.5" << QByteArray("SL&FT=431.5\r\n");
+    QTest::newRow("Ref frequency with blanks and a comma")
+        << "Command30" << "Text1" << " 430,5 MHz " << QByteArray("SL&C= 430,5 MHz \r\n");
+    QTest::newRow("output power as it starts") << "Command25" << "Text6" << QString() << QByteArray("SL@P=1000\r\n");
+    QTest::newRow("empty output power") << "Command25" << "Text6" << "" << QByteArray("SL@P=\r\n");
+    QTest::newRow("compatibility mode outside the help") << "Command27" << "Text7" << "7" << QByteArray("SL@S=7\r\n");
+    QTest::newRow("character outside Latin-1") << "Command25" << "Text6" << QString::fromUtf8("1\u20AC0")
+                                               << QByteArray("SL@P=1?0\r\n");
+    QTest::newRow("Latin-1 letter") << "Command27" << "Text7" << QString::fromUtf8("\u00E9")
+                                    << QByteArray("SL@S=\xE9\r\n");
+}
+
+void TestConsole::fieldCommandButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+    OpenConsole c;
+    QVERIFY(c.opened);
+    clickMoreSettings(*c.form);
+    QLineEdit* f = c.form->field(field.toStdString());
+    if (!typed.isNull()) {
+        f->selectAll();
+        f->del();
+        f->insert(typed);
+    }
+    QTest::keyClick(f, Qt::Key_Return); // Enter in a field sends nothing
+    c.form->Text2()->setText("old");
+    QTest::mouseClick(c.form->button(button.toStdString()), Qt::LeftButton);
+    QCOMPARE(c.form->Text2()->text(), QString());
+    QCOMPARE(lineAfter(c.sim, line.size()), line);
+    QCOMPARE(f->text(), typed.isNull() ? f->text() : typed);
+}
+
+void TestConsole::compatibilityHelp()
+{
+    OpenConsole c;
+    QVERIFY(c.opened);
+    clickMoreSettings(*c.form);
+    c.form->Text2()->setText("kept");
+    MessageBoxAnswerer boxes;
+    QTest::mouseClick(c.form->button("Command28"), Qt::LeftButton);
+    QCOMPARE(boxes.seen().size(), 1);
+    const SeenBox& box = boxes.seen().first();
+    QCOMPARE(box.title, QString("Lumerack"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.text, QString("0 = Native mode\r\n1 = PacCrest 4FSK\r\n2 = PacCrest GMSK\r\n"
+                               "3 = TrimTalk GMSK, Rx fits PacCrest modems\r\n"
+                               "4 = TrimTalk GMSK, Rx fits Trimble modems\r\n5 = PacCrest-FST"));
+    QCOMPARE(box.text.size(), 158);
+    QCOMPARE(c.form->Text2()->text(), QString("kept"));
+    QCOMPARE(lineAfter(c.sim, 0), QByteArray());
+}
+
+void TestConsole::moreSettingsAcrossAReopen()
+{
+    OpenConsole c;
+    QVERIFY(c.opened);
+    Form1& form = *c.form;
+    auto advancedShown = [&] {
+        int shown = 0;
+        for (auto name : controls::kAdvancedButtons)
+            shown += form.control(name)->isVisible();
+        return shown;
+    };
+    form.Text2()->setText("kept");
+    clickMoreSettings(form);
+    QVERIFY(form.Check1()->isChecked());
+    QCOMPARE(advancedShown(), 15);
+    QVERIFY(!form.label("Label8")->isVisible());
+    QCOMPARE(form.Text2()->text(), QString("kept"));
+
+    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
+    QCOMPARE(advancedShown(), 0);
+    QVERIFY(!form.Check1()->isVisible());
+    QVERIFY(openOn(form, c.sim));
+    QVERIFY(form.Check1()->isChecked()); // the tick survives, the buttons do not
+    QCOMPARE(advancedShown(), 0);
+
+    clickMoreSettings(form);
+    QVERIFY(!form.Check1()->isChecked());
+    QCOMPARE(advancedShown(), 0);
+    clickMoreSettings(form);
+    QCOMPARE(advancedShown(), 15);
+    QCOMPARE(lineAfter(c.sim, 0), QByteArray());
+}
+
+void TestConsole::getSerialParams()
+{
+    OpenConsole c;
+    QVERIFY(c.opened);
+    Form1& form = *c.form;
+    clickMoreSettings(form);
+    c.sim.answer("SL%B?", "19200,8,N,1\r\n");
+    // Chosen while the port is open: takes effect with the reconnect.
+    form.list("Combo1")->lineEdit()->setText("9600");
+    form.Text2()->setText("old");
+
+    QStringList captions;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString now = form.button("Command1")->text();
+        if (captions.isEmpty() || captions.last() != now)
+            captions << now;
+    });
+    watch.start(5);
+    QTimer::singleShot(60, [&] { c.sim.send("EARLY"); });
+    const auto pressed = steady_clock::now();
+    QTest::mouseClick(form.button("Command2"), Qt::LeftButton);
+    watch.stop();
+    if (captions.last() != form.button("Command1")->text())
+        captions << form.button("Command1")->text();
+
+    QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL%B?\r\n"));
+    QVERIFY(msBetween(pressed, c.sim.frames().first().first) >= 380);
+    QCOMPARE(captions, QStringList({"Port is open", "Open port", "Port is open"}));
+    QCOMPARE(c.sim.lineSettings().baud, 9600);
+    QTRY_COMPARE(form.Text2()->text(), QString("EARLY\r\n19200,8,N,1\r\n\r\n"));
+    // The reopen shows the port-open set only: the ticked box keeps its tick.
+    QVERIFY(form.Check1()->isChecked());
+    QVERIFY(!form.button("Command35")->isVisible());
+}
+
+void TestConsole::getSerialParamsWhenTheReopenFails()
+{
+    OpenConsole c;
+    QVERIFY(c.opened);
+    Form1& form = *c.form;
+    form.list("Combo2")->setText(" 999");
+    MessageBoxAnswerer boxes;
+    QTest::mouseClick(form.button("Command2"), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({"Invalid port number."}));
+    QCOMPARE(form.button("Command1")->text(), QString("Open port"));
+    QVERIFY(!form.Text2()->isVisible());
+    QCOMPARE(lineAfter(c.sim, 0), QByteArray()); // the query after it went nowhere
+}
+
+void TestConsole::setSerialParams_data()
+{
+    QTest::addColumn<QString>("modemRatePick");
+    QTest::addColumn<QString>("modemRateTyped");
+    QTest::addColumn<QString>("format"); // null: as it starts
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("reopenedAt");
+    QTest::newRow("as at a first start") << QString() << QString() << QString()
+                                         << QByteArray("SL%B=19200,8,N,1\r\n") << 19200;
+    QTest::newRow("rate picked in the modem-rate list")
+        << "9600" << QString() << QString() << QByteArray("SL%B=9600,8,N,1\r\n") << 9600;
+    QTest::newRow("rate typed in the modem-rate list")
+        << QString() << "4800" << QString() << QByteArray("SL%B=4800,8,N,1\r\n") << 19200;
+    QTest::newRow("format emptied") << QString() << QString() << "" << QByteArray("SL%B=19200\r\n") << 19200;
+    QTest::newRow("another format") << QString() << QString() << ",7,E,1"
+                                    << QByteArray("SL%B=19200,7,E,1\r\n") << 19200;
+}
+
+void TestConsole::setSerialParams()
+{
+    QFETCH(QString, modemRatePick);
+    QFETCH(QString, modemRateTyped);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, line);
+    QFETCH(int, reopenedAt);
+    OpenConsole c;
+    QVERIFY(c.opened);
+    Form1& form = *c.form;
+    if (!modemRatePick.isNull())
+        pickWithMouse(form.list("Combo3"), modemRatePick);
+    if (!modemRateTyped.isNull())
+        form.list("Combo3")->lineEdit()->setText(modemRateTyped);
+    if (!format.isNull())
+        form.field("Text5")->setText(format);
+    c.sim.answer(line.chopped(2), "OK\r\n");
+
+    const auto pressed = steady_clock::now();
+    QTest::mouseClick(form.button("Command21"), Qt::LeftButton);
+    const auto returned = steady_clock::now();
+    QCOMPARE(lineAfter(c.sim, line.size()), line);
+    QVERIFY(msBetween(pressed, returned) >= 380);
+    QCOMPARE(form.button("Command1")->text(), QString("Port is open"));
+    const ModemSim::LineSettings seen = c.sim.lineSettings();
+    QCOMPARE(seen.baud, reopenedAt);
+    QCOMPARE(seen.dataBits, 8);
+    QCOMPARE(seen.parity, 'N');
+    // The answer that came before the close is still shown after the reopen.
+    QTRY_COMPARE(form.Text2()->text(), QString("OK\r\n\r\n"));
+    // The remembered PC rate is only ever what was picked in its own list.
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Lumerack", "Lumerack");
+    QVERIFY(!s.contains("Settings/BaudRate"));
+}
+
+void TestConsole::saveSettings_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("Enter answers Yes") << int(QMessageBox::NoButton) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+}
+
+void TestConsole::saveSettings()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    OpenConsole c;
+    QVERIFY(c.opened);
+    c.form->Text2()->setText("old");
+    MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
+    const auto pressed = steady_clock::now();
+    QTest::mouseClick(c.form->button("Command11"), Qt::LeftButton);
+    const auto returned = steady_clock::now();
+
+    QCOMPARE(boxes.seen().first().text, QString("All changed settings will be saved. Are you sure?"));
+    QCOMPARE(boxes.seen().first().icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes.seen().first().defaultButton, QMessageBox::Yes);
+    QCOMPARE(boxes.seen().first().title, QString("Lumerack"));
+    if (saved) {
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL**>\r\n"));
+        QCOMPARE(c.form->Text2()->text(), QString());
+        QVERIFY(msBetween(c.sim.frames().first().last, returned) >= 150);
+    } else {
+        QCOMPARE(boxes.texts(), QStringList({boxes.seen().first().text, "Settings NOT saved."}));
+        QCOMPARE(boxes.seen().last().icon, QMessageBox::Information);
+        QCOMPARE(lineAfter(c.sim, 0), QByteArray());
+        QCOMPARE(c.form->Text2()->text(), QString("old"));
+        QVERIFY(msBetween(pressed, returned) < 1000);
+    }
+}
+
+void TestConsole::factoryDefaults_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("Enter answers Yes") << int(QMessageBox::NoButton) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+}
+
+void TestConsole::factoryDefaults()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, restored);
+    OpenConsole c;
+    QVERIFY(c.opened);
+    clickMoreSettings(*c.form);
+    c.sim.answer("SL*R>", "OK\r\n");
+    c.sim.answer("SL**>", "OK\r\n");
+    c.form->Text2()->setText("before\r\n");
+    MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
+    QTest::mouseClick(c.form->button("Command35"), Qt::LeftButton);
+
+    QCOMPARE(boxes.seen().size(), 2);
+    QCOMPARE(boxes.seen().first().text, kFactoryQuestion);
+    QCOMPARE(boxes.seen().first().defaultButton, QMessageBox::Yes);
+    QCOMPARE(boxes.seen().last().icon, QMessageBox::Information);
+    if (restored) {
+        QCOMPARE(boxes.seen().last().text, kFactoryDone);
+        QCOMPARE(lineAfter(c.sim, 14), QByteArray("SL*R>\r\nSL**>\r\n"));
+        const auto frames = c.sim.frames();
+        const qint64 spacing = msBetween(frames[0].last, frames[1].first);
+        QVERIFY2(spacing >= 180 && spacing < 400, qPrintable(QString::number(spacing)));
+        QVERIFY(msBetween(frames[1].last, boxes.seen().last().at) >= 180);
+        // Never emptied: the answers come behind what the pane held.
+        QVERIFY(c.form->Text2()->text().startsWith("before\r\nOK\r\n"));
+    } else {
+        QCOMPARE(boxes.seen().last().text, QString("Factory defaults NOT restored."));
+        QCOMPARE(lineAfter(c.sim, 0), QByteArray());
+        QCOMPARE(c.form->Text2()->text(), QString("before\r\n"));
+    }
+}
+
+void TestConsole::factoryDefaultsWhenThePortClosesDuringTheWait()
+{
+    OpenConsole c;
+    QVERIFY(c.opened);
+    clickMoreSettings(*c.form);
+    MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
+    QObject::connect(&boxes, &MessageBoxAnswerer::boxSeen, [&](const QString& text) {
+        if (text == kFactoryQuestion)
+            QTimer::singleShot(100, [&] { c.form->button("Command36")->click(); });
+    });
+    QTest::mouseClick(c.form->button("Command35"), Qt::LeftButton);
+    QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL*R>\r\n"));
+    QCOMPARE(boxes.texts(), QStringList({kFactoryQuestion, "Factory defaults NOT restored."}));
+}
+
+QTEST_MAIN(TestConsole)
+#include "test_console.moc"

@@ -1,0 +1,604 @@
+// The serial-port control against a simulated modem on a pseudo-terminal:
+// settings on the line, refusals, bytes both ways, receive pacing, draining on
+// close, and a modem that goes away.
+
+#include "link/mscomm.h"
+#include "link/port_map.h"
+#include "sim/modem_sim.h"
+#include "support/event_wait.h"
+#include "support/temp_config_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono;
+using Clock = steady_clock;
+
+namespace {
+
+constexpr int kPort = 101;
+
+// Takes the input at every receive event, the way the tool's handler does.
+struct ReceiveLog {
+    explicit ReceiveLog(MSComm& comm)
+    {
+        QObject::connect(&comm, &MSComm::OnComm, &context, [this, &comm] {
+            if (comm.CommEvent() == MSComm::comEvSend) {
+                ++sendEvents;
+                return;
+            }
+            reads.append(comm.Input());
+            times.append(Clock::now());
+        });
+    }
+    QString joined() const { return reads.join(QString()); }
+
+    QObject context;
+    QStringList reads;
+    QList<Clock::time_point> times;
+    int sendEvents = 0;
+};
+
+QString allLatin1()
+{
+    QString s;
+    for (int i = 0; i < 256; ++i)
+        s.append(QChar(i));
+    return s;
+}
+
+QByteArray allBytes()
+{
+    QByteArray b;
+    for (int i = 0; i < 256; ++i)
+        b.append(char(i));
+    return b;
+}
+
+QString linkIn(int port)
+{
+    return QDir(portmap::linkFolder()).filePath(QStringLiteral("com%1").arg(port));
+}
+
+} // namespace
+
+class TestSerialControl : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void standingValuesAndTheirKeeping();
+    void settingsReachTheLine_data();
+    void settingsReachTheLine();
+    void settingsChangeAnOpenLine();
+    void invalidSettingsRefused_data();
+    void invalidSettingsRefused();
+    void portNumberFixedWhileOpen();
+    void openRefusals_data();
+    void openRefusals();
+    void portAlreadyOpen();
+
+    void outputBytes_data();
+    void outputBytes();
+    void outputReachesTheLineWithoutTheEventLoop();
+    void nothingWrittenWhileClosed();
+    void inputBytesUnchanged();
+    void inputLenAndDiscard();
+
+    void pacedReplyIsOneRead_data();
+    void pacedReplyIsOneRead();
+    void streamIsReportedAsItComes();
+    void leftoverInputReportedWhenMoreArrives();
+    void sendEvents();
+
+    void lastFrameSurvivesImmediateClose();
+    void hangUpStopsListening();
+
+private:
+    std::unique_ptr<TempConfigHome> home_;
+};
+
+void TestSerialControl::initTestCase()
+{
+    home_ = std::make_unique<TempConfigHome>();
+    QVERIFY(home_->isValid());
+    QVERIFY(portmap::linkFolder().startsWith(home_->path()));
+}
+
+void TestSerialControl::cleanup()
+{
+    QDir(portmap::linkFolder()).removeRecursively();
+}
+
+void TestSerialControl::standingValuesAndTheirKeeping()
+{
+    MSComm comm;
+    QCOMPARE(comm.CommPort(), std::int16_t(1));
+    QCOMPARE(comm.Settings(), QStringLiteral("9600,N,8,1"));
+    QCOMPARE(comm.InputLen(), 0);
+    QCOMPARE(comm.RThreshold(), 0);
+    QCOMPARE(comm.SThreshold(), 0);
+    QCOMPARE(comm.PortOpen(), false);
+    QCOMPARE(comm.InBufferCount(), 0);
+
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    QCOMPARE(comm.setCommPort(kPort), 0);
+    QCOMPARE(comm.setSettings(QStringLiteral("19200,N,8,2")), 0);
+    QCOMPARE(comm.setInputLen(5), 0);
+    QCOMPARE(comm.setRThreshold(1), 0);
+    QCOMPARE(comm.setSThreshold(1), 0);
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(comm.setPortOpen(true), 0);
+        QVERIFY(comm.PortOpen());
+        const ModemSim::LineSettings line = sim.lineSettings();
+        QCOMPARE(line.baud, 19200);
+        QCOMPARE(line.stopBits, 2.0);
+        QCOMPARE(comm.setPortOpen(false), 0);
+        QCOMPARE(comm.PortOpen(), false);
+        QCOMPARE(comm.CommPort(), std::int16_t(kPort));
+        QCOMPARE(comm.Settings(), QStringLiteral("19200,N,8,2"));
+        QCOMPARE(comm.InputLen(), 5);
+        QCOMPARE(comm.RThreshold(), 1);
+        QCOMPARE(comm.SThreshold(), 1);
+    }
+    QCOMPARE(comm.setPortOpen(false), 0); // closing a closed port
+    // The line keeps what the tool set: the modem stays at that rate.
+    QCOMPARE(sim.lineSettings().baud, 19200);
+}
+
+void TestSerialControl::settingsReachTheLine_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<char>("parity");
+    QTest::addColumn<int>("dataBits");
+    QTest::addColumn<double>("stopBits");
+    for (int rate : {1200, 2400, 4800, 9600, 19200, 38400})
+        QTest::addRow("%d 8N1", rate) << QStringLiteral("%1,N,8,1").arg(rate) << rate << 'N' << 8 << 1.0;
+    // A pseudo-terminal keeps rate and stop bits only (always 8 bits, no
+    // parity), so these rows show the parts that can be seen.
+    QTest::newRow("2 stop bits") << "4800,N,8,2" << 4800 << 'N' << 8 << 2.0;
+    QTest::newRow("lower case, spaces") << " 38400 , n , 8 , 2 " << 38400 << 'N' << 8 << 2.0;
+}
+
+void TestSerialControl::settingsReachTheLine()
+{
+    QFETCH(QString, settings);
+    QFETCH(int, baud);
+    QFETCH(char, parity);
+    QFETCH(int, dataBits);
+    QFETCH(double, stopBits);
+
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    QCOMPARE(comm.setCommPort(kPort), 0);
+    QCOMPARE(comm.setSettings(settings), 0);
+    QCOMPARE(comm.Settings(), settings);
+    QCOMPARE(comm.setPortOpen(true), 0);
+
+    const ModemSim::LineSettings line = sim.lineSettings();
+    QCOMPARE(line.baud, baud);
+    QCOMPARE(line.parity, parity);
+    QCOMPARE(line.dataBits, dataBits);
+    QCOMPARE(line.stopBits, stopBits);
+
+    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), 0);
+    QVERIFY(sim.waitForFrames(1, 2000));
+    QCOMPARE(sim.received(), QByteArray("SL@R?\r\n"));
+}
+
+void TestSerialControl::settingsChangeAnOpenLine()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    QCOMPARE(sim.lineSettings().baud, 9600);
+
+    QCOMPARE(comm.setSettings(QStringLiteral("38400,N,8,2")), 0);
+    QCOMPARE(sim.lineSettings().baud, 38400);
+    QCOMPARE(sim.lineSettings().stopBits, 2.0);
+
+    QCOMPARE(comm.setSettings(QStringLiteral("fast")), int(MSComm::InvalidPropertyValue));
+    QCOMPARE(comm.Settings(), QStringLiteral("38400,N,8,2"));
+    QCOMPARE(sim.lineSettings().baud, 38400);
+    QVERIFY(comm.PortOpen());
+}
+
+void TestSerialControl::invalidSettingsRefused_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("a word") << "fast";
+    QTest::newRow("empty") << "";
+    QTest::newRow("unknown parity") << "9600,X,8,1";
+    QTest::newRow("parity two letters") << "9600,NN,8,1";
+    QTest::newRow("9 data bits") << "9600,N,9,1";
+    QTest::newRow("4 data bits") << "9600,N,4,1";
+    QTest::newRow("3 stop bits") << "9600,N,8,3";
+    QTest::newRow("0 stop bits") << "9600,N,8,0";
+    QTest::newRow("rate 0") << "0,N,8,1";
+    QTest::newRow("negative rate") << "-9600,N,8,1";
+    QTest::newRow("rate not a number") << "96OO,N,8,1";
+    QTest::newRow("rate with a fraction") << "9600.5,N,8,1";
+    QTest::newRow("a part missing") << "9600,N,8";
+    QTest::newRow("a part too many") << "9600,N,8,1,1";
+    QTest::newRow("semicolons") << "9600;N;8;1";
+}
+
+void TestSerialControl::invalidSettingsRefused()
+{
+    QFETCH(QString, settings);
+    MSComm comm;
+    QCOMPARE(comm.setSettings(QStringLiteral("2400,N,8,2")), 0);
+    QCOMPARE(comm.setSettings(settings), int(MSComm::InvalidPropertyValue));
+    QCOMPARE(comm.Settings(), QStringLiteral("2400,N,8,2"));
+
+    // The settings that stayed are the ones the port opens with.
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    comm.setCommPort(kPort);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    QCOMPARE(sim.lineSettings().baud, 2400);
+    QCOMPARE(sim.lineSettings().stopBits, 2.0);
+}
+
+void TestSerialControl::portNumberFixedWhileOpen()
+{
+    MSComm comm;
+    for (std::int16_t port : {std::int16_t(0), std::int16_t(-7), std::int16_t(32767),
+                              std::int16_t(-32768), std::int16_t(kPort)}) {
+        QCOMPARE(comm.setCommPort(port), 0);
+        QCOMPARE(comm.CommPort(), port);
+    }
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    QCOMPARE(comm.setPortOpen(true), 0);
+    QCOMPARE(comm.setCommPort(3), int(MSComm::PortAlreadyOpen));
+    QCOMPARE(comm.CommPort(), std::int16_t(kPort));
+    QVERIFY(comm.PortOpen());
+    comm.setPortOpen(false);
+    QCOMPARE(comm.setCommPort(3), 0);
+}
+
+void TestSerialControl::openRefusals_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("linkTo"); // "" no link; "gone" a link to nothing; "file"
+    QTest::addColumn<int>("expected");
+    const int noDevice = MSComm::InvalidPortNumber;
+    const int unusable = MSComm::PortUnavailable;
+    QTest::newRow("port 0") << 0 << "" << noDevice;
+    QTest::newRow("port 0 even with a link") << 0 << "/dev/null" << noDevice;
+    QTest::newRow("negative port") << -4 << "" << noDevice;
+    QTest::newRow("no link, beyond the table") << 250 << "" << noDevice;
+    QTest::newRow("link whose device is gone") << 120 << "gone" << noDevice;
+    QTest::newRow("link to a regular file") << 121 << "file" << unusable;
+    QTest::newRow("link to a device that is no terminal") << 122 << "/dev/null" << unusable;
+}
+
+void TestSerialControl::openRefusals()
+{
+    QFETCH(int, port);
+    QFETCH(QString, linkTo);
+    QFETCH(int, expected);
+
+    QTemporaryDir scratch;
+    QDir().mkpath(portmap::linkFolder());
+    if (linkTo == QLatin1String("gone")) {
+        QVERIFY(QFile::link(scratch.filePath("ttyUSB-unplugged"), linkIn(port)));
+    } else if (linkTo == QLatin1String("file")) {
+        QFile f(scratch.filePath("not-a-port"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("hello");
+        f.close();
+        QVERIFY(QFile::link(f.fileName(), linkIn(port)));
+    } else if (!linkTo.isEmpty()) {
+        QVERIFY(QFile::link(linkTo, linkIn(port)));
+    }
+
+    MSComm comm;
+    QCOMPARE(comm.setCommPort(std::int16_t(port)), 0);
+    QCOMPARE(comm.setPortOpen(true), expected);
+    QCOMPARE(comm.PortOpen(), false);
+    QCOMPARE(comm.setOutput(QStringLiteral("X\r\n")), int(MSComm::PortNotOpen));
+}
+
+void TestSerialControl::portAlreadyOpen()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm first;
+    first.setCommPort(kPort);
+    QCOMPARE(first.setPortOpen(true), 0);
+    QCOMPARE(first.setPortOpen(true), int(MSComm::PortAlreadyOpen));
+    QVERIFY(first.PortOpen());
+
+    MSComm second; // another program holding the same device
+    second.setCommPort(kPort);
+    QCOMPARE(second.setPortOpen(true), int(MSComm::PortAlreadyOpen));
+    QCOMPARE(second.PortOpen(), false);
+
+    // The refusals left the first one working...
+    QCOMPARE(first.setOutput(QStringLiteral("A\r\n")), 0);
+    QVERIFY(sim.waitForBytes(3, 2000));
+    // ...and closing it frees the device.
+    QCOMPARE(first.setPortOpen(false), 0);
+    QCOMPARE(second.setPortOpen(true), 0);
+    QCOMPARE(second.setOutput(QStringLiteral("B\r\n")), 0);
+    QVERIFY(sim.waitForBytes(6, 2000));
+    QCOMPARE(sim.received(), QByteArray("A\r\nB\r\n"));
+}
+
+void TestSerialControl::outputBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("command") << "SL@R?\r\n" << QByteArray::fromHex("534C40523F0D0A");
+    QTest::newRow("e acute is one byte") << QString::fromUtf8("r\u00e9\r\n") << QByteArray("r\xe9\r\n");
+    QTest::newRow("euro sign becomes ?") << QString::fromUtf8("\u20ac5\r\n") << QByteArray("?5\r\n");
+    QTest::newRow("each wide character one ?") << QString::fromUtf8("\u4e2d\u6587\r\n") << QByteArray("??\r\n");
+    QTest::newRow("every Latin-1 character") << allLatin1() << allBytes();
+}
+
+void TestSerialControl::outputBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    QCOMPARE(comm.setOutput(text), 0);
+    QVERIFY(sim.waitForBytes(int(bytes.size()), 2000));
+    testwait::runFor(20); // nothing extra follows
+    QCOMPARE(sim.received(), bytes);
+}
+
+void TestSerialControl::outputReachesTheLineWithoutTheEventLoop()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), 0);
+    QCOMPARE(comm.setOutput(QStringLiteral("SL++O\r\n")), 0);
+    // A handler that waits without dispatching events: the frames must be out anyway.
+    const auto deadline = Clock::now() + seconds(2);
+    while (sim.frames().size() < 2 && Clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(1));
+    QCOMPARE(sim.received(), QByteArray("SL@R?\r\nSL++O\r\n"));
+}
+
+void TestSerialControl::nothingWrittenWhileClosed()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    comm.setSThreshold(1);
+    QSignalSpy events(&comm, &MSComm::OnComm);
+    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), int(MSComm::PortNotOpen));
+    QCOMPARE(comm.setPortOpen(true), 0);
+    QCOMPARE(comm.setPortOpen(false), 0);
+    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), int(MSComm::PortNotOpen));
+    QCOMPARE(comm.Input(), QString());
+    QCOMPARE(comm.InBufferCount(), 0);
+    QCOMPARE(comm.setInBufferCount(0), int(MSComm::PortNotOpen));
+    testwait::runFor(100);
+    QCOMPARE(sim.received(), QByteArray());
+    QCOMPARE(events.count(), 0);
+}
+
+void TestSerialControl::inputBytesUnchanged()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    sim.send(QByteArray("\0\xff\0\xff", 4) + allBytes());
+    QVERIFY(testwait::runUntil([&] { return comm.InBufferCount() >= 260; }, 2000));
+    const QString in = comm.Input();
+    QCOMPARE(in.size(), 260);
+    const QChar edges[] = {QChar(0), QChar(0xff), QChar(0), QChar(0xff)};
+    QCOMPARE(in.left(4), QString(edges, 4));
+    QCOMPARE(in.mid(4), allLatin1());
+    QCOMPARE(comm.InBufferCount(), 0);
+}
+
+void TestSerialControl::inputLenAndDiscard()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    QCOMPARE(comm.setInputLen(-1), int(MSComm::InvalidPropertyValue));
+    QCOMPARE(comm.setInputLen(4), 0);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    sim.send("ABCDEFGHI");
+    QVERIFY(testwait::runUntil([&] { return comm.InBufferCount() == 9; }, 2000));
+    QCOMPARE(comm.Input(), QStringLiteral("ABCD"));
+    QCOMPARE(comm.InBufferCount(), 5);
+    QCOMPARE(comm.setInBufferCount(0), 0);
+    QCOMPARE(comm.InBufferCount(), 0);
+    QCOMPARE(comm.Input(), QString());
+    sim.send("Z");
+    QVERIFY(testwait::runUntil([&] { return comm.InBufferCount() == 1; }, 2000));
+    testwait::runFor(20);
+    QCOMPARE(comm.Input(), QStringLiteral("Z")); // what was discarded stays gone
+}
+
+void TestSerialControl::pacedReplyIsOneRead_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::newRow("1200") << 1200;
+    QTest::newRow("9600") << 9600;
+    QTest::newRow("19200") << 19200;
+    QTest::newRow("38400") << 38400;
+}
+
+void TestSerialControl::pacedReplyIsOneRead()
+{
+    QFETCH(int, rate);
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    ModemSim::Options paced;
+    paced.gapMicros = 500; // a UART hands the reply over a byte at a time
+    sim.answer("SL@R?", "SL@R=12\r\n", paced);
+
+    MSComm comm;
+    comm.setCommPort(kPort);
+    comm.setSettings(QStringLiteral("%1,N,8,1").arg(rate));
+    comm.setRThreshold(1);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    ReceiveLog log(comm);
+
+    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), 0);
+    QVERIFY(testwait::runUntil([&] { return !log.reads.isEmpty(); }, 3000));
+    QCOMPARE(comm.CommEvent(), int(MSComm::comEvReceive));
+    testwait::runFor(pacing::latestMs(rate) + 100);
+    QCOMPARE(log.reads, QStringList{QStringLiteral("SL@R=12\r\n")});
+}
+
+void TestSerialControl::streamIsReportedAsItComes()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    comm.setRThreshold(1);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    ReceiveLog log(comm);
+
+    QByteArray stream;
+    for (int i = 0; i < 2000; ++i)
+        stream.append(char('A' + i % 26));
+    const auto start = Clock::now();
+    sim.sendPaced(stream, 500); // about one second without a pause
+    QVERIFY(testwait::runUntil([&] { return log.joined().size() >= stream.size(); }, 10000));
+    const auto end = sim.lastSentAt();
+
+    QCOMPARE(log.joined(), QString::fromLatin1(stream)); // nothing lost, doubled or altered
+    const auto firstReport = duration_cast<milliseconds>(log.times.first() - start).count();
+    const auto streamLength = duration_cast<milliseconds>(end - start).count();
+    QVERIFY2(firstReport < 250, qPrintable(QStringLiteral("first report after %1 ms of a %2 ms stream")
+                                               .arg(firstReport).arg(streamLength)));
+    QVERIFY2(log.reads.size() >= 10, qPrintable(QStringLiteral("%1 reads").arg(log.reads.size())));
+}
+
+void TestSerialControl::leftoverInputReportedWhenMoreArrives()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    comm.setRThreshold(1);
+    comm.setInputLen(4); // each event takes only part of what waits
+    QCOMPARE(comm.setPortOpen(true), 0);
+    ReceiveLog log(comm);
+
+    sim.send("ABCDEFGHI");
+    QVERIFY(testwait::runUntil([&] { return log.reads.size() == 1; }, 2000));
+    testwait::runFor(150);
+    QCOMPARE(log.reads, QStringList{"ABCD"}); // no event over and over for the same bytes
+    QCOMPARE(comm.InBufferCount(), 5);
+
+    sim.send("J");
+    QVERIFY(testwait::runUntil([&] { return log.reads.size() == 2; }, 2000));
+    QCOMPARE(log.reads.last(), QStringLiteral("EFGH"));
+    QCOMPARE(comm.InBufferCount(), 2);
+}
+
+void TestSerialControl::sendEvents()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    ReceiveLog log(comm);
+
+    QCOMPARE(comm.setOutput(QStringLiteral("A\r\n")), 0);
+    testwait::runFor(50);
+    QCOMPARE(log.sendEvents, 0); // SThreshold 0: no transmit events
+
+    QCOMPARE(comm.setSThreshold(1), 0);
+    QCOMPARE(comm.setOutput(QStringLiteral("B\r\n")), 0);
+    QCOMPARE(log.sendEvents, 0); // never from inside the write
+    QVERIFY(testwait::runUntil([&] { return log.sendEvents == 1; }, 1000));
+    QCOMPARE(comm.CommEvent(), int(MSComm::comEvSend));
+    QCOMPARE(comm.setOutput(QStringLiteral("C\r\n")), 0);
+    QVERIFY(testwait::runUntil([&] { return log.sendEvents == 2; }, 1000));
+    testwait::runFor(50);
+    QCOMPARE(log.sendEvents, 2);
+    QVERIFY(log.reads.isEmpty());
+}
+
+void TestSerialControl::lastFrameSurvivesImmediateClose()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    QCOMPARE(comm.setPortOpen(true), 0);
+
+    QByteArray expected;
+    for (int i = 0; i < 40; ++i) {
+        comm.setOutput(QStringLiteral("SL@R?\r\n"));
+        expected += "SL@R?\r\n";
+    }
+    const QString longFrame = QString(3000, QLatin1Char('x')) + QStringLiteral("\r\n");
+    comm.setOutput(longFrame);
+    expected += longFrame.toLatin1();
+    QCOMPARE(comm.setPortOpen(false), 0);
+
+    QVERIFY(sim.waitForBytes(int(expected.size()), 3000));
+    QCOMPARE(sim.received(), expected);
+    QCOMPARE(sim.frames().size(), 41);
+}
+
+void TestSerialControl::hangUpStopsListening()
+{
+    auto sim = std::make_unique<ModemSim>(kPort);
+    QVERIFY(sim->isValid());
+    MSComm comm;
+    comm.setCommPort(kPort);
+    comm.setRThreshold(1);
+    QCOMPARE(comm.setPortOpen(true), 0);
+    QSignalSpy hungUp(&comm, &MSComm::hungUp);
+    testwait::runFor(20);
+
+    const double before = testwait::processCpuMs();
+    sim->hangUp();
+    testwait::runFor(1000);
+    const double used = testwait::processCpuMs() - before;
+    qInfo("processor time in the second after the hang-up: %.1f ms", used);
+    QVERIFY2(used < 50, qPrintable(QStringLiteral("%1 ms").arg(used)));
+    QCOMPARE(hungUp.count(), 1);
+    QCOMPARE(comm.PortOpen(), false);
+    QCOMPARE(comm.setOutput(QStringLiteral("X\r\n")), int(MSComm::PortNotOpen));
+    QCOMPARE(comm.setPortOpen(true), int(MSComm::InvalidPortNumber));
+
+    // The modem comes back: the same control opens it again.
+    sim = std::make_unique<ModemSim>(kPort);
+    QVERIFY(sim->isValid());
+    QCOMPARE(comm.setPortOpen(true), 0);
+    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), 0);
+    QVERIFY(sim->waitForFrames(1, 2000));
+    QCOMPARE(hungUp.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSerialControl)
+#include "test_serial_control.moc"

@@ -1,0 +1,288 @@
+// The wait against the real event loop, in real time.
+
+#include "link/module1.h"
+#include "link/system_wait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <ctime>
+
+namespace {
+
+qint64 cpuNanoseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+std::int32_t waitFor(std::int32_t interval)
+{
+    const std::int32_t slot = 0;
+    const std::int32_t count = 0;
+    return Module1::WaitWithMessages(interval, slot, count);
+}
+
+class Receiver : public QObject {
+public:
+    qint64 seenAt = -1;
+    const QElapsedTimer* clock = nullptr;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User) {
+            seenAt = clock->elapsed();
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class WaitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void idleWait_data();
+    void idleWait();
+    void timerServedDuringWait();
+    void nestedWait_data();
+    void nestedWait();
+    void postedWorkRunsWithinWait_data();
+    void postedWorkRunsWithinWait();
+    void systemWait_data();
+    void systemWait();
+    void tickCount();
+};
+
+void WaitTest::idleWait_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+
+    QTest::newRow("200 ms") << 200 << 195 << 400;
+    QTest::newRow("0 ms") << 0 << 0 << 30;
+}
+
+void WaitTest::idleWait()
+{
+    QFETCH(int, interval);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+
+    QElapsedTimer wall;
+    const qint64 cpuBefore = cpuNanoseconds();
+    wall.start();
+    const std::int32_t result = waitFor(interval);
+    const qint64 elapsed = wall.elapsed();
+    const qint64 cpuMs = (cpuNanoseconds() - cpuBefore) / 1000000;
+
+    QCOMPARE(result, Module1::WAIT_TIMEOUT);
+    QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
+    // A wait that polled would burn the processor for the whole pause.
+    QVERIFY2(cpuMs < 20, qPrintable(QStringLiteral("%1 ms of CPU").arg(cpuMs)));
+}
+
+void WaitTest::timerServedDuringWait()
+{
+    QElapsedTimer wall;
+    QList<qint64> ticks;
+    QTimer busy;
+    busy.setTimerType(Qt::PreciseTimer);
+    busy.setInterval(5);
+    connect(&busy, &QTimer::timeout, [&] { ticks.append(wall.elapsed()); });
+
+    busy.start();
+    wall.start();
+    const std::int32_t result = waitFor(200);
+    const qint64 elapsed = wall.elapsed();
+    busy.stop();
+
+    QCOMPARE(result, Module1::WAIT_TIMEOUT);
+    QVERIFY2(elapsed >= 195 && elapsed <= 400, qPrintable(QString::number(elapsed)));
+    // Some 40 ticks are due; they must come along the way, not in a heap at the end.
+    QVERIFY2(ticks.size() >= 10, qPrintable(QString::number(ticks.size())));
+    QVERIFY(ticks.first() < 50);
+    QVERIFY(ticks.last() > 150);
+    for (qsizetype i = 1; i < ticks.size(); ++i)
+        QVERIFY2(ticks[i] - ticks[i - 1] < 60, qPrintable(QStringLiteral("gap at tick %1").arg(i)));
+}
+
+void WaitTest::nestedWait_data()
+{
+    QTest::addColumn<int>("outer");
+    QTest::addColumn<int>("firesAt");
+    QTest::addColumn<int>("inner");
+
+    // The inner pause runs past the outer deadline: the outer has to wait for it.
+    QTest::newRow("inner outlasts the outer") << 200 << 150 << 100;
+    // The inner pause ends first: its wake-up must not end the outer early.
+    QTest::newRow("inner ends first") << 200 << 30 << 100;
+}
+
+void WaitTest::nestedWait()
+{
+    QFETCH(int, outer);
+    QFETCH(int, firesAt);
+    QFETCH(int, inner);
+
+    QElapsedTimer wall;
+    QStringList order;
+    std::int32_t innerResult = 0;
+    qint64 innerStarted = -1;
+    qint64 innerReturned = -1;
+
+    QTimer meter;
+    meter.setSingleShot(true);
+    meter.setTimerType(Qt::PreciseTimer);
+    connect(&meter, &QTimer::timeout, [&] {
+        innerStarted = wall.elapsed();
+        innerResult = waitFor(inner);
+        innerReturned = wall.elapsed();
+        order << QStringLiteral("inner");
+    });
+
+    meter.start(firesAt);
+    wall.start();
+    const std::int32_t outerResult = waitFor(outer);
+    const qint64 outerReturned = wall.elapsed();
+    order << QStringLiteral("outer");
+
+    QCOMPARE(order, (QStringList{QStringLiteral("inner"), QStringLiteral("outer")}));
+    QCOMPARE(innerResult, Module1::WAIT_TIMEOUT);
+    QCOMPARE(outerResult, Module1::WAIT_TIMEOUT);
+    QVERIFY2(innerReturned - innerStarted >= inner - 5,
+             qPrintable(QString::number(innerReturned - innerStarted)));
+    QVERIFY(outerReturned >= innerReturned);
+    const int due = qMax(outer, firesAt + inner);
+    QVERIFY2(outerReturned >= due - 5 && outerReturned <= due + 200,
+             qPrintable(QString::number(outerReturned)));
+}
+
+void WaitTest::postedWorkRunsWithinWait_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("postAt"); // -1: before the wait starts
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+
+    QTest::newRow("posted before a 0 ms wait") << 0 << -1 << 0 << 30;
+    QTest::newRow("posted before a 200 ms wait") << 200 << -1 << 195 << 400;
+    QTest::newRow("posted during a 200 ms wait") << 200 << 50 << 195 << 400;
+}
+
+void WaitTest::postedWorkRunsWithinWait()
+{
+    QFETCH(int, interval);
+    QFETCH(int, postAt);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+
+    QElapsedTimer wall;
+    Receiver receiver;
+    receiver.clock = &wall;
+    qint64 queuedRanAt = -1;
+    qint64 postedAt = 0;
+    const auto post = [&] {
+        postedAt = wall.isValid() ? wall.elapsed() : 0;
+        QMetaObject::invokeMethod(
+            &receiver, [&] { queuedRanAt = wall.elapsed(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    };
+
+    QTimer later;
+    later.setSingleShot(true);
+    connect(&later, &QTimer::timeout, post);
+    if (postAt < 0)
+        post();
+    else
+        later.start(postAt);
+
+    wall.start();
+    const std::int32_t result = waitFor(interval);
+    const qint64 elapsed = wall.elapsed();
+
+    QCOMPARE(result, Module1::WAIT_TIMEOUT);
+    QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
+    QVERIFY(queuedRanAt >= 0);
+    QVERIFY(receiver.seenAt >= 0);
+    QVERIFY2(queuedRanAt - postedAt < 30, qPrintable(QString::number(queuedRanAt - postedAt)));
+    QVERIFY2(receiver.seenAt - postedAt < 30, qPrintable(QString::number(receiver.seenAt - postedAt)));
+}
+
+void WaitTest::systemWait_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("eventAt"); // -1: nothing arrives
+    QTest::addColumn<bool>("pending"); // a queued call waits before the call
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+
+    QTest::newRow("times out") << 0 << 50 << -1 << false << 258 << 48 << 300;
+    QTest::newRow("0 ms does not sleep") << 0 << 0 << -1 << false << 258 << 0 << 30;
+    QTest::newRow("0 ms runs what is pending") << 0 << 0 << -1 << true << 258 << 0 << 30;
+    QTest::newRow("an event wakes it early") << 0 << 500 << 20 << false << 0 << 15 << 300;
+    QTest::newRow("pending work ends it at once") << 0 << 500 << -1 << true << 0 << 0 << 30;
+    QTest::newRow("an event ends an unlimited sleep") << 0 << -1 << 20 << false << 0 << 15 << 300;
+    QTest::newRow("handles are refused") << 1 << 50 << -1 << false << -1 << 0 << 30;
+}
+
+void WaitTest::systemWait()
+{
+    QFETCH(int, count);
+    QFETCH(int, ms);
+    QFETCH(int, eventAt);
+    QFETCH(bool, pending);
+    QFETCH(int, expected);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+
+    QTimer event;
+    event.setSingleShot(true);
+    connect(&event, &QTimer::timeout, [] {});
+    if (eventAt >= 0)
+        event.start(eventAt);
+    bool pendingRan = false;
+    if (pending)
+        QMetaObject::invokeMethod(this, [&pendingRan] { pendingRan = true; }, Qt::QueuedConnection);
+
+    const std::int32_t handles[1] = {0};
+    QElapsedTimer wall;
+    wall.start();
+    const std::int32_t result = sysapi::MsgWaitForMultipleObjects(
+        count, handles, 0, ms, sysapi::QS_ALLINPUT_LOW);
+    const qint64 elapsed = wall.elapsed();
+
+    QCOMPARE(result, expected);
+    QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
+    QCOMPARE(pendingRan, pending);
+}
+
+void WaitTest::tickCount()
+{
+    QElapsedTimer wall;
+    wall.start();
+    const std::uint32_t before = sysapi::GetTickCount();
+    QTest::qSleep(50);
+    const std::uint32_t passed = sysapi::GetTickCount() - before;
+    const qint64 wallPassed = wall.elapsed();
+    QVERIFY2(passed >= 49 && passed <= wallPassed + 1, qPrintable(QString::number(passed)));
+
+    sysapi::setTickSource([] { return 0xFFFFFFFFu; });
+    QCOMPARE(sysapi::GetTickCount(), 0xFFFFFFFFu);
+    sysapi::setTickSource({});
+    QVERIFY(sysapi::GetTickCount() - before < 10000);
+}
+
+QTEST_MAIN(WaitTest)
+#include "test_wait.moc"
