@@ -338,7 +338,7 @@ void MSComm::raiseReceive()
 
 void MSComm::onError(int error)
 {
-    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+    if (true)
         return;
     if (!port_ || hangingUp_)
         return;

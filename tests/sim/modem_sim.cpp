@@ -84,11 +84,17 @@ ModemSim::ModemSim(int port, QObject* parent) : QObject(parent), port_(port)
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
 
+    // comN -> by-id link -> terminal, as for a USB adapter. A link straight to
+    // /dev/pts/N would not do: once the terminal is gone its number is soon
+    // taken by another program's, and the dead link would open that.
+    byIdPath_ = byIdFolder_.filePath(QStringLiteral("usb-Sim_Modem_%1-if00").arg(port));
+    if (!QFile::link(devicePath_, byIdPath_))
+        qWarning("ModemSim: cannot link %s", qPrintable(byIdPath_));
     const QString folder = portmap::linkFolder();
     QDir().mkpath(folder);
     linkPath_ = QDir(folder).filePath(QStringLiteral("com%1").arg(port));
     QFile::remove(linkPath_);
-    if (!QFile::link(devicePath_, linkPath_))
+    if (!QFile::link(byIdPath_, linkPath_))
         qWarning("ModemSim: cannot link %s", qPrintable(linkPath_));
     {
         std::lock_guard lock(linkOwnersMutex);
@@ -265,6 +271,7 @@ void ModemSim::hangUp()
     ::close(master_);
     ::close(slave_);
     master_ = slave_ = -1;
+    QFile::remove(byIdPath_);
 }
 
 void ModemSim::enqueueLocked(const QByteArray& bytes, const Options& options,

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -63,7 +64,7 @@ public:
     bool isValid() const { return master_ >= 0; }
     int port() const { return port_; }
     QString devicePath() const { return devicePath_; } // the terminal the tool opens
-    QString linkPath() const { return linkPath_; }
+    QString linkPath() const { return linkPath_; } // comN, by way of a by-id style link
 
     // What the tool sent. Thread-safe.
     QByteArray received() const;
@@ -92,8 +93,9 @@ public:
     // When the last byte sent so far went on the line.
     Clock::time_point lastSentAt() const;
 
-    // The modem goes away: both ends of the terminal close and its device
-    // node disappears. What was received stays readable.
+    // The modem goes away like an unplugged adapter: both ends of the terminal
+    // close, its device node and by-id link disappear, comN is left dangling.
+    // What was received stays readable.
     void hangUp();
 
 signals:
@@ -127,6 +129,8 @@ private:
     int wakeWrite_ = -1;
     QString devicePath_;
     QString linkPath_;
+    QTemporaryDir byIdFolder_;
+    QString byIdPath_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
