@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #  include <fcntl.h>
+#  include <sys/ioctl.h>
 #  include <termios.h>
 #  include <unistd.h>
 #endif
@@ -110,8 +111,9 @@ MSComm::MSComm(QObject* parent) : QObject(parent)
     for (QTimer* t : {quietTimer_, latestTimer_}) {
         t->setSingleShot(true);
         t->setTimerType(Qt::PreciseTimer);
-        connect(t, &QTimer::timeout, this, &MSComm::raiseReceive);
     }
+    connect(quietTimer_, &QTimer::timeout, this, &MSComm::onQuiet);
+    connect(latestTimer_, &QTimer::timeout, this, &MSComm::raiseReceive);
 }
 
 MSComm::~MSComm()
@@ -326,8 +328,27 @@ void MSComm::onReadyRead()
         latestTimer_->start(pacing::latestMs(baud_));
 }
 
+void MSComm::onQuiet()
+{
+#ifdef Q_OS_UNIX
+    // When this process was held up, the timer may come due before the read
+    // notification of bytes that arrived in time: the line was not quiet.
+    int pending = 0;
+    if (PortOpen() && ::ioctl(port_->handle(), FIONREAD, &pending) == 0 && pending > 0)
+        return; // their readyRead starts the quiet time again
+#endif
+    raiseReceive();
+}
+
 void MSComm::raiseReceive()
 {
+#ifdef Q_OS_UNIX
+    // Bytes the system already holds belong to this read, even when their
+    // notification has not been handled yet.
+    int pending = 0;
+    if (PortOpen() && ::ioctl(port_->handle(), FIONREAD, &pending) == 0 && pending > 0)
+        port_->waitForReadyRead(0);
+#endif
     quietTimer_->stop();
     latestTimer_->stop();
     if (!PortOpen() || rThreshold_ < 1 || port_->bytesAvailable() < rThreshold_)
@@ -338,7 +359,7 @@ void MSComm::raiseReceive()
 
 void MSComm::onError(int error)
 {
-    if (true)
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
         return;
     if (!port_ || hangingUp_)
         return;

@@ -68,6 +68,7 @@ signals:
 private:
     void onReadyRead();
     void raiseReceive();
+    void onQuiet();
     void onError(int error);
     void stopListening();
     void finishHangUp();

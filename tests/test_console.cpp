@@ -34,17 +34,7 @@ qint64 msBetween(steady_clock::time_point a, steady_clock::time_point b)
     return duration_cast<milliseconds>(b - a).count();
 }
 
-struct OpenConsole {
-    ConfigHome home;
-    ModemSim sim{101};
-    StartedForm form;
-    bool opened = false;
-    OpenConsole()
-    {
-        opened = openOn(*form, sim);
-        sim.clear();
-    }
-};
+using OpenConsole = OpenedForm;
 
 const QString kFactoryQuestion =
     "ALL SETTINGS ARE RESTORED TO FACTORY DEFAULTS AND MODEM NEEDS TO BE POWER CYCLED!!! Are you sure?";

@@ -13,16 +13,7 @@
 
 namespace {
 
-struct OpenPane {
-    ConfigHome home;
-    ModemSim sim{101};
-    StartedForm form;
-    bool opened = false;
-    OpenPane()
-    {
-        opened = openOn(*form, sim);
-        sim.clear();
-    }
+struct OpenPane : OpenedForm {
     ResponsePane* pane() { return form->Text2(); }
 };
 

@@ -70,6 +70,11 @@ private slots:
     void openPortFailures_data();
     void openPortFailures();
     void closeBoxEndsTheRun();
+    void openAndCloseSwitchTheWindow();
+    void openPressedTwice();
+    void lineSettingsFollowTheRateList_data();
+    void lineSettingsFollowTheRateList();
+    void closeBoxSendsNothing();
 };
 
 void TestWindow::startsInThePortClosedState()
@@ -302,6 +307,90 @@ void TestWindow::closeBoxEndsTheRun()
     StartedForm form;
     form->close();
     QCOMPARE(form.endRuns, 1);
+}
+
+void TestWindow::openAndCloseSwitchTheWindow()
+{
+    OpenedForm o;
+    QVERIFY(o.opened);
+    Form1& form = *o.form;
+    QStringList openSet = startSet();
+    for (auto name : controls::kPortOpenList)
+        openSet << controls::qstr(name);
+    openSet.sort();
+    QCOMPARE(visibleControls(form), openSet);
+    QCOMPARE(form.button("Command1")->text(), QString("Port is open"));
+    QCOMPARE(form.Text2()->text(), QString()); // empty at the first open
+    QCOMPARE(form.list("Combo3")->text(), QString("19200"));
+
+    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
+    QCOMPARE(visibleControls(form), startSet());
+    QCOMPARE(form.button("Command1")->text(), QString("Open port"));
+    // A second close with nothing open shows nothing.
+    MessageBoxAnswerer boxes;
+    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
+    QTest::qWait(30);
+    QVERIFY(boxes.seen().isEmpty());
+}
+
+void TestWindow::openPressedTwice()
+{
+    OpenedForm o;
+    QVERIFY(o.opened);
+    MessageBoxAnswerer boxes;
+    QTest::mouseClick(o.form->button("Command1"), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({"Port already open."}));
+    QCOMPARE(o.form->button("Command1")->text(), QString("Port is open"));
+    QVERIFY(o.form->Text2()->isVisible());
+    // Still the same open port.
+    o.form->button("Command22")->click();
+    QVERIFY(o.sim.waitForBytes(7, 1000));
+    QCOMPARE(o.sim.received(), QByteArray("SL+++\r\n"));
+}
+
+void TestWindow::lineSettingsFollowTheRateList_data()
+{
+    QTest::addColumn<QString>("firstRate");
+    QTest::addColumn<QString>("secondRate");
+    QTest::addColumn<int>("firstBaud");
+    QTest::addColumn<int>("secondBaud");
+    QTest::newRow("changed between two opens") << "9600" << "19200" << 9600 << 19200;
+    QTest::newRow("six digits keep the last") << "38400" << "115200" << 38400 << 38400;
+    QTest::newRow("leading blank keeps the last") << "1200" << " 2400" << 1200 << 1200;
+    // Nothing has matched yet in this run: the control's standing 9600.
+    QTest::newRow("no match at the first open") << "57600" << "4800" << 9600 << 4800;
+}
+
+void TestWindow::lineSettingsFollowTheRateList()
+{
+    QFETCH(QString, firstRate);
+    QFETCH(QString, secondRate);
+    QFETCH(int, firstBaud);
+    QFETCH(int, secondBaud);
+    ConfigHome home;
+    ModemSim sim(101);
+    StartedForm form;
+    form->list("Combo1")->lineEdit()->setText(firstRate);
+    QVERIFY(openOn(*form, sim));
+    QCOMPARE(sim.lineSettings().baud, firstBaud);
+    QCOMPARE(sim.lineSettings().dataBits, 8);
+    QCOMPARE(sim.lineSettings().parity, 'N');
+    QCOMPARE(sim.lineSettings().stopBits, 1.0);
+    QTest::mouseClick(form->button("Command36"), Qt::LeftButton);
+    form->list("Combo1")->lineEdit()->setText(secondRate);
+    QVERIFY(openOn(*form, sim));
+    QCOMPARE(sim.lineSettings().baud, secondBaud);
+}
+
+void TestWindow::closeBoxSendsNothing()
+{
+    OpenedForm o;
+    QVERIFY(o.opened);
+    o.form->Timer1().start(); // the meter running changes nothing here
+    o.form->close();
+    QCOMPARE(o.form.endRuns, 1);
+    QTest::qWait(50);
+    QCOMPARE(o.sim.received(), QByteArray());
 }
 
 QTEST_MAIN(TestWindow)

@@ -6,12 +6,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMap>
+#include <QStringList>
 #include <QTimer>
 #include <QtGlobal>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,6 +53,36 @@ int baudOf(speed_t speed)
     return 0;
 }
 
+// QSerialPort removes its lock file only after it has closed the device, so
+// under parallel tests a terminal number that was just given back can come to
+// us while its last user's lock is still on disk; opening would then look like
+// "held by another program". Wait for such a lock to go (ours is fresh, so
+// nobody can rightly hold it); a lock whose process is dead does not count.
+void waitForStaleLock(const QString& devicePath)
+{
+    QString name = devicePath;
+    if (name.startsWith(QLatin1String("/dev/")))
+        name = name.mid(5);
+    name = QStringLiteral("LCK..") + name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QStringList folders = {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"),
+                                 QStringLiteral("/var/spool/locks"),
+                                 QStringLiteral("/var/spool/uucp"), QDir::tempPath()};
+    const auto held = [&] {
+        for (const QString& folder : folders) {
+            QFile lock(QDir(folder).filePath(name));
+            if (!lock.open(QIODevice::ReadOnly))
+                continue;
+            const qint64 pid = lock.readLine().trimmed().toLongLong();
+            if (pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+                return true;
+        }
+        return false;
+    };
+    const auto deadline = steady_clock::now() + seconds(2);
+    while (held() && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(1));
+}
+
 } // namespace
 
 ModemSim::ModemSim(int port, QObject* parent) : QObject(parent), port_(port)
@@ -72,6 +106,7 @@ ModemSim::ModemSim(int port, QObject* parent) : QObject(parent), port_(port)
     ::cfsetospeed(&t, B9600);
     ::tcsetattr(slave_, TCSANOW, &t);
     devicePath_ = QString::fromLocal8Bit(name);
+    waitForStaleLock(devicePath_);
 
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -336,6 +371,13 @@ void ModemSim::take(const char* data, int n, Clock::time_point at)
 
 void ModemSim::writeLoop()
 {
+    // Gaps of half a millisecond must hold while the machine is busy running
+    // other tests; a real-time thread is not preempted by them. Not allowed
+    // everywhere, and then we do without.
+    sched_param param{};
+    param.sched_priority = 10;
+    realTime_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
@@ -416,8 +458,9 @@ bool ModemSim::writeAll(const char* data, int n)
 bool ModemSim::pauseUntil(Clock::time_point t)
 {
     // Sleep for the bulk, spin the last stretch: a sleep can overshoot by a
-    // good part of a millisecond, more than the gaps a fast UART leaves.
-    const auto spin = microseconds(1500);
+    // good part of a millisecond (far less on a real-time thread), more than
+    // the gaps a fast UART leaves.
+    const auto spin = microseconds(realTime_ ? 200 : 1500);
     if (t - Clock::now() > spin) {
         std::unique_lock lock(mutex_);
         wake_.wait_until(lock, t - spin, [&] { return stopping_.load(); });
@@ -425,7 +468,6 @@ bool ModemSim::pauseUntil(Clock::time_point t)
     while (Clock::now() < t) {
         if (stopping_)
             return false;
-        std::this_thread::yield();
     }
     return !stopping_;
 }

@@ -143,6 +143,7 @@ private:
     Options shared_;
     std::deque<Job> jobs_;
     bool writing_ = false;
+    bool realTime_ = false; // the writer thread got real-time priority
     Clock::time_point lastSent_{};
 
     std::thread reader_;

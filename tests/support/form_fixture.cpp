@@ -52,3 +52,9 @@ void pickWithMouse(ChooserList* list, const QString& entry)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     QTRY_VERIFY(!view->isVisible());
 }
+
+OpenedForm::OpenedForm()
+{
+    opened = openOn(*form, sim);
+    sim.clear();
+}

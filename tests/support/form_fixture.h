@@ -26,7 +26,7 @@ struct StartedForm {
     std::unique_ptr<Form1> form;
 };
 
-class ModemSim;
+#include "sim/modem_sim.h"
 
 // Opens the port on the simulator as the technician would: its number in the
 // COM port list, then "Open port". True when the window shows the port open.
@@ -39,3 +39,13 @@ class ChooserList;
 
 // Picks an entry with the mouse in the opened list.
 void pickWithMouse(ChooserList* list, const QString& entry);
+
+// A window whose port is open on a simulated modem, with the line recorded
+// from here on.
+struct OpenedForm {
+    OpenedForm();
+    ConfigHome home;
+    ModemSim sim{101};
+    StartedForm form;
+    bool opened = false;
+};
