@@ -104,17 +104,7 @@ bool deliver(ModemSim& sim, Form1& form, const QByteArray& bytes, const ModemSim
 
 void clickMeter(Form1& form) { QTest::mouseClick(form.button("Command34"), Qt::LeftButton); }
 
-struct OpenConsole {
-    ConfigHome home;
-    ModemSim sim{101};
-    StartedForm form;
-    bool opened = false;
-    OpenConsole()
-    {
-        opened = openOn(*form, sim);
-        sim.clear();
-    }
-};
+using OpenConsole = OpenedForm;
 
 // The port open, "More settings..." ticked, the meter switched on with the mouse.
 struct RunningMeter : OpenConsole {

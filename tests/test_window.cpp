@@ -4,6 +4,7 @@
 #include "app/control_table.h"
 #include "link/chooser_list.h"
 #include "link/response_pane.h"
+#include "support/event_wait.h"
 #include "support/form_fixture.h"
 #include "support/message_box_answerer.h"
 
@@ -75,6 +76,7 @@ private slots:
     void lineSettingsFollowTheRateList_data();
     void lineSettingsFollowTheRateList();
     void closeBoxSendsNothing();
+    void modemGoneWhileOpen();
 };
 
 void TestWindow::startsInThePortClosedState()
@@ -391,6 +393,25 @@ void TestWindow::closeBoxSendsNothing()
     QCOMPARE(o.form.endRuns, 1);
     QTest::qWait(50);
     QCOMPARE(o.sim.received(), QByteArray());
+}
+
+void TestWindow::modemGoneWhileOpen()
+{
+    OpenedForm o;
+    QVERIFY(o.opened);
+    Form1& form = *o.form;
+    o.sim.hangUp();
+    const double before = testwait::processCpuMs();
+    testwait::runFor(1000);
+    QVERIFY2(testwait::processCpuMs() - before < 50, "the vanished port keeps the processor busy");
+
+    // The window still answers, and the buttons say what happened.
+    MessageBoxAnswerer boxes;
+    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
+    QCOMPARE(form.button("Command1")->text(), QString("Open port"));
+    QTest::mouseClick(form.button("Command1"), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({"Invalid port number."}));
+    QCOMPARE(visibleControls(form), startSet());
 }
 
 QTEST_MAIN(TestWindow)
