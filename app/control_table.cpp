@@ -23,7 +23,7 @@ constexpr bool Left = false;
 } // namespace
 
 // Rows follow the window from top to bottom, left to right within a row.
-const std::array<Spec, 58> kTable = {{
+const std::array<ControlRow, 58> kTable = {{
     {"Label2", L, "Select comport:", 2400, 240, 1215, 255, Dark, Win, Left, Start, ""},
     {"Label3", L, "Data from modem:", 4440, 240, 1575, 255, Dark, Win, Left, Open, ""},
     {"Command1", B, "Open port", 600, 480, 1695, 375, Olive, Win, Left, Start,

@@ -15,7 +15,7 @@ enum class Kind { Label, Button, ChooserList, ResponsePane, EntryField, CheckBox
 enum class Look { Dark, Olive, Magenta, Segment };
 enum class Shown { Start, PortOpen, Advanced, Meter };
 
-struct Spec {
+struct ControlRow {
     std::string_view name;
     Kind kind;
     std::string_view text;   // caption or text when first shown
@@ -37,7 +37,7 @@ inline constexpr QRgb kRed = qRgb(255, 0, 0);
 inline constexpr QRgb kYellow = qRgb(255, 255, 0);
 inline constexpr QRgb kGreen = qRgb(0, 255, 0);
 
-extern const std::array<Spec, 58> kTable;
+extern const std::array<ControlRow, 58> kTable;
 
 // Tab order over the controls that take the focus (labels keep their places
 // in the order but never take it; hidden controls are skipped).

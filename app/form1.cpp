@@ -53,19 +53,19 @@ QString buttonSheet(QRgb face)
         .arg(rgb(face));
 }
 
-QWidget* makeControl(const Spec& spec, QWidget* parent)
+QWidget* makeControl(const ControlRow& row, QWidget* parent)
 {
-    switch (spec.kind) {
+    switch (row.kind) {
     case Kind::Label: {
-        auto* w = new QLabel(controls::qstr(spec.text), parent);
+        auto* w = new QLabel(controls::qstr(row.text), parent);
         w->setStyleSheet(darkSheet("QLabel"));
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         w->setFocusPolicy(Qt::NoFocus);
         return w;
     }
     case Kind::Button: {
-        auto* w = new QPushButton(controls::qstr(spec.text), parent);
-        w->setStyleSheet(buttonSheet(spec.look == Look::Magenta ? kMagenta : kOlive));
+        auto* w = new QPushButton(controls::qstr(row.text), parent);
+        w->setStyleSheet(buttonSheet(row.look == Look::Magenta ? kMagenta : kOlive));
         w->setAutoDefault(false);
         w->setFocusPolicy(Qt::StrongFocus);
         return w;
@@ -83,19 +83,19 @@ QWidget* makeControl(const Spec& spec, QWidget* parent)
         return w;
     }
     case Kind::EntryField: {
-        auto* w = new QLineEdit(controls::qstr(spec.text), parent);
+        auto* w = new QLineEdit(controls::qstr(row.text), parent);
         w->setStyleSheet(darkSheet("QLineEdit"));
-        w->setAlignment(spec.centred ? Qt::AlignCenter : Qt::AlignLeft);
+        w->setAlignment(row.centred ? Qt::AlignCenter : Qt::AlignLeft);
         return w;
     }
     case Kind::CheckBox: {
-        auto* w = new QCheckBox(controls::qstr(spec.text), parent);
+        auto* w = new QCheckBox(controls::qstr(row.text), parent);
         w->setStyleSheet(darkSheet("QCheckBox"));
         w->setChecked(false);
         return w;
     }
     case Kind::Segment:
-        return new SignalSegment(QColor::fromRgb(spec.fill), parent);
+        return new SignalSegment(QColor::fromRgb(row.fill), parent);
     }
     return nullptr;
 }
@@ -161,17 +161,17 @@ Form1::~Form1()
 void Form1::buildControls()
 {
     const QFont bold = boldFace();
-    for (const Spec& spec : kTable) {
-        QWidget* w = makeControl(spec, this);
-        w->setObjectName(controls::qstr(spec.name));
-        w->setGeometry(spec.left / kTwipsPerPixel, spec.top / kTwipsPerPixel,
-                       spec.width / kTwipsPerPixel, spec.height / kTwipsPerPixel);
-        if (spec.bold)
+    for (const ControlRow& row : kTable) {
+        QWidget* w = makeControl(row, this);
+        w->setObjectName(controls::qstr(row.name));
+        w->setGeometry(row.left / kTwipsPerPixel, row.top / kTwipsPerPixel,
+                       row.width / kTwipsPerPixel, row.height / kTwipsPerPixel);
+        if (row.bold)
             w->setFont(bold);
-        if (!spec.tooltip.empty())
-            w->setToolTip(controls::qstr(spec.tooltip));
-        w->setVisible(spec.shown == Shown::Start);
-        controls_.insert(controls::qstr(spec.name), w);
+        if (!row.tooltip.empty())
+            w->setToolTip(controls::qstr(row.tooltip));
+        w->setVisible(row.shown == Shown::Start);
+        controls_.insert(controls::qstr(row.name), w);
     }
     pane_ = static_cast<ResponsePane*>(control("Text2"));
     check_ = static_cast<QCheckBox*>(control("Check1"));

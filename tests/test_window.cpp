@@ -24,8 +24,8 @@ namespace {
 QStringList visibleControls(Form1& form)
 {
     QStringList out;
-    for (const auto& spec : controls::kTable) {
-        QWidget* w = form.control(spec.name);
+    for (const auto& row : controls::kTable) {
+        QWidget* w = form.control(row.name);
         if (w->isVisible())
             out << w->objectName();
     }
