@@ -328,27 +328,31 @@ void MSComm::onReadyRead()
         latestTimer_->start(pacing::latestMs(baud_));
 }
 
-void MSComm::onQuiet()
+bool MSComm::systemHoldsInput() const
 {
 #ifdef Q_OS_UNIX
-    // When this process was held up, the timer may come due before the read
-    // notification of bytes that arrived in time: the line was not quiet.
     int pending = 0;
-    if (PortOpen() && ::ioctl(port_->handle(), FIONREAD, &pending) == 0 && pending > 0)
-        return; // their readyRead starts the quiet time again
+    return PortOpen() && ::ioctl(port_->handle(), FIONREAD, &pending) == 0 && pending > 0;
+#else
+    return false;
 #endif
-    raiseReceive();
+}
+
+void MSComm::onQuiet()
+{
+    // When this process was held up, the timer may come due before the read
+    // notification of bytes that arrived in time: the line was not quiet,
+    // and their readyRead starts the quiet time again.
+    if (!systemHoldsInput())
+        raiseReceive();
 }
 
 void MSComm::raiseReceive()
 {
-#ifdef Q_OS_UNIX
     // Bytes the system already holds belong to this read, even when their
     // notification has not been handled yet.
-    int pending = 0;
-    if (PortOpen() && ::ioctl(port_->handle(), FIONREAD, &pending) == 0 && pending > 0)
+    if (systemHoldsInput())
         port_->waitForReadyRead(0);
-#endif
     quietTimer_->stop();
     latestTimer_->stop();
     if (!PortOpen() || rThreshold_ < 1 || port_->bytesAvailable() < rThreshold_)

@@ -69,6 +69,7 @@ private:
     void onReadyRead();
     void raiseReceive();
     void onQuiet();
+    bool systemHoldsInput() const; // bytes the system has that QSerialPort has not read
     void onError(int error);
     void stopListening();
     void finishHangUp();

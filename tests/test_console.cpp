@@ -6,6 +6,7 @@
 #include "link/response_pane.h"
 #include "sim/modem_sim.h"
 #include "support/form_fixture.h"
+#include "support/line_record.h"
 #include "support/message_box_answerer.h"
 
 #include <QCheckBox>
@@ -20,19 +21,6 @@
 using namespace std::chrono;
 
 namespace {
-
-// Everything on the line once `n` bytes have come and the line then stays quiet.
-QByteArray lineAfter(ModemSim& sim, int n)
-{
-    sim.waitForBytes(n, 2000);
-    QTest::qWait(60);
-    return sim.received();
-}
-
-qint64 msBetween(steady_clock::time_point a, steady_clock::time_point b)
-{
-    return duration_cast<milliseconds>(b - a).count();
-}
 
 using OpenConsole = OpenedForm;
 

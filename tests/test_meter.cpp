@@ -8,6 +8,7 @@
 #include "sim/modem_sim.h"
 #include "support/event_wait.h"
 #include "support/form_fixture.h"
+#include "support/line_record.h"
 #include "support/message_box_answerer.h"
 
 #include <QCheckBox>
@@ -41,11 +42,6 @@ const QString kTwoYellow = "Shape1 shown #ffff00, Shape2 shown #ffff00, Shape3 h
 const QString kOneRed = "Shape1 shown #ff0000, Shape2 hidden #ffff00, Shape3 hidden #00ff00";
 const QString kNoBar = "Shape1 hidden #ff0000, Shape2 hidden #ffff00, Shape3 hidden #00ff00"; // as built
 
-qint64 msBetween(steady_clock::time_point a, steady_clock::time_point b)
-{
-    return duration_cast<milliseconds>(b - a).count();
-}
-
 QByteArrayList framesOf(const ModemSim& sim)
 {
     QByteArrayList out;
@@ -70,14 +66,6 @@ QByteArrayList tickFrames(int laskuriAfter)
     if (laskuriAfter == 0)
         return framesFor({"SL@R?", "SL+++"});
     return framesFor({"SL@R?"});
-}
-
-// Everything on the line once `n` bytes have come and the line then stays quiet.
-QByteArray lineAfter(ModemSim& sim, int n)
-{
-    sim.waitForBytes(n, 2000);
-    testwait::runFor(60);
-    return sim.received();
 }
 
 QString withoutBreaks(QString s)

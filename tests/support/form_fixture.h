@@ -2,6 +2,7 @@
 // A fresh window over a private settings folder, as a technician would start it.
 
 #include "app/form1.h"
+#include "sim/modem_sim.h"
 #include "support/temp_config_home.h"
 
 #include <memory>
@@ -25,8 +26,6 @@ struct StartedForm {
     int endRuns = 0;
     std::unique_ptr<Form1> form;
 };
-
-#include "sim/modem_sim.h"
 
 // Opens the port on the simulator as the technician would: its number in the
 // COM port list, then "Open port". True when the window shows the port open.
