@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "link/chooser_list.h"
 #include "link/choosers.h"
-#include "link/mscomm.h"
+#include "serial/serial_port_control.h"
 #include "link/port_switch.h"
 #include "link/response_pane.h"
 #include "link/transport.h"
@@ -131,7 +131,7 @@ Form1::Form1(EndRun endRun, QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    comm_ = new MSComm(this);
+    comm_ = new SerialPortControl(this);
     timer_ = new QTimer(this);
     timer_->setInterval(1000);
     timer_->setTimerType(Qt::PreciseTimer);

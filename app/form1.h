@@ -18,7 +18,7 @@ class QTimer;
 class ChooserList;
 class ResponsePane;
 class SignalSegment;
-class MSComm;
+class SerialPortControl;
 class Choosers;
 class PortSwitch;
 class Transport;
@@ -44,7 +44,7 @@ public:
     ResponsePane* Text2() const { return pane_; }
     QCheckBox* Check1() const { return check_; }
 
-    MSComm& MSComm1() { return *comm_; }
+    SerialPortControl& MSComm1() { return *comm_; }
     QTimer& Timer1() { return *timer_; }
 
     std::int16_t RSSI = 0;
@@ -75,7 +75,7 @@ private:
     QHash<QString, QWidget*> controls_;
     ResponsePane* pane_ = nullptr;
     QCheckBox* check_ = nullptr;
-    MSComm* comm_ = nullptr;
+    SerialPortControl* comm_ = nullptr;
     QTimer* timer_ = nullptr;
     std::unique_ptr<Choosers> choosers_;
     std::unique_ptr<PortSwitch> ports_;

@@ -4,8 +4,9 @@
 
 #if __has_include("sim/modem_sim.h")
 
-#include "link/mscomm.h"
-#include "link/port_map.h"
+#include "serial/serial_port_control.h"
+#include "serial/port_map.h"
+#include "serial/receive_pacing.h"
 #include "sim/modem_sim.h"
 #include "support/event_wait.h"
 #include "support/temp_config_home.h"
@@ -34,7 +35,7 @@ T median(std::vector<T> v)
     return v[v.size() / 2];
 }
 
-Run measure(MSComm& comm, ModemSim& sim, int length, int gapMicros, int baud)
+Run measure(SerialPortControl& comm, ModemSim& sim, int length, int gapMicros, int baud)
 {
     QByteArray reply;
     for (int i = 0; i < length - 2; ++i)
@@ -45,10 +46,10 @@ Run measure(MSComm& comm, ModemSim& sim, int length, int gapMicros, int baud)
     Run run;
     steady_clock::time_point completedAt{};
     QObject context;
-    QObject::connect(&comm, &MSComm::OnComm, &context, [&] {
-        if (comm.CommEvent() != MSComm::comEvReceive)
+    QObject::connect(&comm, &SerialPortControl::lineEvent, &context, [&] {
+        if (comm.lastEvent() != SerialPortControl::ReceiveEvent)
             return;
-        got += int(comm.Input().size());
+        got += int(comm.takeInput().size());
         ++run.reads;
         if (got >= length && completedAt == steady_clock::time_point{})
             completedAt = steady_clock::now();
@@ -71,9 +72,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
-    MSComm comm;
-    comm.setCommPort(101);
-    comm.setRThreshold(1);
+    SerialPortControl comm;
+    comm.setPortNumber(101);
+    comm.setReceiveThreshold(1);
 
     const int runs = 5;
     std::printf("Paced reply -> reads (receive events) and delay from last byte to the event;\n"
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
                 "delay/ms");
     for (int baud : {1200, 2400, 4800, 9600, 19200, 38400}) {
         comm.setSettings(QStringLiteral("%1,N,8,1").arg(baud));
-        if (comm.setPortOpen(true) != 0) {
+        if (comm.setOpen(true) != 0) {
             std::fprintf(stderr, "cannot open the simulator's port\n");
             return 1;
         }
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
             }
         }
-        comm.setPortOpen(false);
+        comm.setOpen(false);
     }
     return 0;
 }

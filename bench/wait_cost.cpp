@@ -3,7 +3,8 @@
 //
 //   bench_wait_cost [repetitions]
 
-#include "link/module1.h"
+#include "wait/system_wait.h"
+#include "wait/wait_with_messages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,10 +57,10 @@ void measure(int interval, bool busy, int repetitions)
         QElapsedTimer wall;
         const qint64 cpuBefore = cpuNanoseconds();
         wall.start();
-        const std::int32_t result = Module1::WaitWithMessages(interval, slot, count);
+        const std::int32_t result = waiting::waitWithMessages(interval, slot, count);
         const qint64 elapsedNs = wall.nsecsElapsed();
         const qint64 cpuNs = cpuNanoseconds() - cpuBefore;
-        if (result != Module1::WAIT_TIMEOUT)
+        if (result != platform::kWaitTimeout)
             std::fprintf(stderr, "unexpected result %d\n", result);
         overshoot.push_back((elapsedNs - qint64(interval) * 1000000) / 1e6);
         cpu.push_back(cpuNs / 1e6);

@@ -5,8 +5,8 @@
 #include "app/message_boxes.h"
 #include "console/command_table.h"
 #include "link/chooser_list.h"
-#include "link/module1.h"
-#include "link/mscomm.h"
+#include "wait/wait_with_messages.h"
+#include "serial/serial_port_control.h"
 #include "link/port_switch.h"
 #include "link/response_pane.h"
 #include "link/transport.h"
@@ -16,7 +16,7 @@
 #include <QPushButton>
 
 namespace {
-void pause200ms() { Module1::WaitWithMessages(200, 0, 0); }
+void pause200ms() { waiting::waitWithMessages(200, 0, 0); }
 } // namespace
 
 Console::Console(Form1& form) : form_(form)
@@ -127,14 +127,14 @@ void Console::SetFactoryDefaults()
 
 void Console::CloseSoftware()
 {
-    MSComm& comm = form_.MSComm1();
+    SerialPortControl& comm = form_.MSComm1();
     // Opens with what the control holds; the window keeps its state.
-    if (!comm.PortOpen()) {
-        if (int e = comm.setPortOpen(true))
+    if (!comm.isOpen()) {
+        if (int e = comm.setOpen(true))
             form_.ports().reportFailure(e);
     }
     form_.transport().SendCommand(controls::qstr(commands::kEnableTransmission));
-    if (comm.PortOpen())
-        comm.setPortOpen(false); // drains: the enable frame is on the line first
+    if (comm.isOpen())
+        comm.setOpen(false); // drains: the enable frame is on the line first
     form_.endRun();
 }

@@ -4,8 +4,8 @@
 #include "app/form1.h"
 #include "app/message_boxes.h"
 #include "link/chooser_list.h"
-#include "link/mscomm.h"
-#include "link/numeric_value.h"
+#include "serial/serial_port_control.h"
+#include "rules/numeric_value.h"
 
 #include <QPushButton>
 
@@ -18,9 +18,9 @@ PortSwitch::PortSwitch(Form1& form) : form_(form)
 QString PortSwitch::failureMessage(int number)
 {
     switch (number) {
-    case MSComm::InvalidPortNumber:
+    case SerialPortControl::InvalidPortNumber:
         return QStringLiteral("Invalid port number.");
-    case MSComm::PortAlreadyOpen:
+    case SerialPortControl::PortAlreadyOpen:
         return QStringLiteral("Port already open.");
     default:
         return QStringLiteral("Unknown error.");
@@ -31,13 +31,13 @@ void PortSwitch::reportFailure(int number) { boxes::critical(&form_, failureMess
 
 void PortSwitch::OpenPort()
 {
-    MSComm& comm = form_.MSComm1();
+    SerialPortControl& comm = form_.MSComm1();
 
     // A failing step ends the operation; what the steps before it wrote stays.
     const auto port = numeric::toInt16(numeric::numericValue(form_.list("Combo2")->text()));
     if (!port)
         return reportFailure(kPortNumberOutOfRange);
-    if (int e = comm.setCommPort(*port))
+    if (int e = comm.setPortNumber(*port))
         return reportFailure(e);
 
     // Only a text that is exactly one of the six rates changes the line settings.
@@ -49,13 +49,13 @@ void PortSwitch::OpenPort()
         }
     }
 
-    if (int e = comm.setInputLen(0))
+    if (int e = comm.setInputLength(0))
         return reportFailure(e);
-    if (int e = comm.setRThreshold(1))
+    if (int e = comm.setReceiveThreshold(1))
         return reportFailure(e);
-    if (int e = comm.setSThreshold(1))
+    if (int e = comm.setSendThreshold(1))
         return reportFailure(e);
-    if (int e = comm.setPortOpen(true))
+    if (int e = comm.setOpen(true))
         return reportFailure(e);
 
     form_.button("Command1")->setText(QStringLiteral("Port is open"));
@@ -65,9 +65,9 @@ void PortSwitch::OpenPort()
 
 void PortSwitch::ClosePort()
 {
-    MSComm& comm = form_.MSComm1();
-    if (comm.PortOpen()) {
-        if (int e = comm.setPortOpen(false))
+    SerialPortControl& comm = form_.MSComm1();
+    if (comm.isOpen()) {
+        if (int e = comm.setOpen(false))
             return reportFailure(e);
     }
     form_.button("Command1")->setText(QStringLiteral("Open port"));

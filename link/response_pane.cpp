@@ -1,6 +1,6 @@
 #include "link/response_pane.h"
 
-#include "link/pane_text.h"
+#include "rules/pane_text.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 #include "link/transport.h"
 
 #include "app/form1.h"
-#include "link/mscomm.h"
-#include "link/pane_text.h"
+#include "serial/serial_port_control.h"
+#include "rules/pane_text.h"
 #include "link/response_pane.h"
 #include "meter/meter.h"
 
@@ -10,28 +10,28 @@
 
 Transport::Transport(Form1& form) : form_(form)
 {
-    QObject::connect(&form_.MSComm1(), &MSComm::OnComm, &form_, [this] { MSComm1_OnComm(); });
+    QObject::connect(&form_.MSComm1(), &SerialPortControl::lineEvent, &form_, [this] { MSComm1_OnComm(); });
     QObject::connect(form_.Text2(), &ResponsePane::Change, &form_, [this] { Text2_Change(); });
     QObject::connect(form_.Text2(), &ResponsePane::DblClick, &form_, [this] { Text2_DblClick(); });
 }
 
 bool Transport::SendCommand(const QString& command)
 {
-    return form_.MSComm1().setOutput(command + QStringLiteral("\r\n")) == MSComm::NoError;
+    return form_.MSComm1().write(command + QStringLiteral("\r\n")) == SerialPortControl::NoError;
 }
 
 void Transport::MSComm1_OnComm()
 {
-    MSComm& comm = form_.MSComm1();
-    if (comm.CommEvent() != MSComm::comEvReceive)
+    SerialPortControl& comm = form_.MSComm1();
+    if (comm.lastEvent() != SerialPortControl::ReceiveEvent)
         return;
-    if (comm.InBufferCount() == 0)
+    if (comm.bytesWaiting() == 0)
         return;
     // Everything read is shown: an overflowing reply starts the pane afresh
     // rather than vanishing with it, and bytes that arrive while this runs
     // stay in the buffer for the next event instead of being discarded.
     ResponsePane* pane = form_.Text2();
-    pane->setText(pane::afterReceive(pane->text(), comm.Input()));
+    pane->setText(pane::afterReceive(pane->text(), comm.takeInput()));
     if (form_.Timer1().isActive())
         form_.meter().levelParse();
 }

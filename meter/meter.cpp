@@ -4,10 +4,10 @@
 #include "app/form1.h"
 #include "app/signal_segment.h"
 #include "console/command_table.h"
-#include "link/module1.h"
+#include "wait/wait_with_messages.h"
 #include "link/response_pane.h"
 #include "link/transport.h"
-#include "meter/level_parse.h"
+#include "rules/level_parse.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,12 +50,12 @@ void Meter::Timer1_Timer()
     form_.Laskuri = std::int16_t(form_.Laskuri + 1);
     link.SendCommand(controls::qstr(commands::kRssiQuery));
     if (form_.Laskuri == 3) {
-        Module1::WaitWithMessages(100, 0, 0);
+        waiting::waitWithMessages(100, 0, 0);
         link.SendCommand(controls::qstr(commands::kEnableTransmission));
     }
     // Read afresh: the wait above may have run other handlers.
     if (form_.Laskuri == 6) {
-        Module1::WaitWithMessages(100, 0, 0);
+        waiting::waitWithMessages(100, 0, 0);
         link.SendCommand(controls::qstr(commands::kDisableTransmission));
         form_.Laskuri = 0;
     }
@@ -63,7 +63,7 @@ void Meter::Timer1_Timer()
 
 void Meter::levelParse()
 {
-    const auto level = meter::parseLevel(form_.Text2()->text());
+    const auto level = level::parseLevel(form_.Text2()->text());
     if (!level)
         return; // no reading: the bar keeps its look
     form_.RSSI = *level;
@@ -74,18 +74,18 @@ void Meter::levelParse()
     const QColor green = QColor::fromRgb(controls::kGreen);
     const QColor yellow = QColor::fromRgb(controls::kYellow);
     const QColor red = QColor::fromRgb(controls::kRed);
-    switch (meter::barLookFor(form_.RSSI)) {
-    case meter::BarLook::ThreeGreen:
+    switch (level::barLookFor(form_.RSSI)) {
+    case level::BarLook::ThreeGreen:
         s3->show(); s3->setFill(green);
         s2->show(); s2->setFill(green);
         s1->show(); s1->setFill(green);
         break;
-    case meter::BarLook::TwoYellow:
+    case level::BarLook::TwoYellow:
         s2->show(); s2->setFill(yellow);
         s1->show(); s1->setFill(yellow);
         s3->hide(); s3->setFill(green);
         break;
-    case meter::BarLook::OneRed:
+    case level::BarLook::OneRed:
         s1->show(); s1->setFill(red);
         s2->hide(); s2->setFill(yellow);
         s3->hide(); s3->setFill(green);

@@ -1,10 +1,10 @@
 // Reading the signal level out of the pane, and the bar it shows.
 
-#include "meter/level_parse.h"
+#include "rules/level_parse.h"
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(meter::BarLook)
+Q_DECLARE_METATYPE(level::BarLook)
 
 namespace {
 constexpr int kNothing = 99999;
@@ -65,7 +65,7 @@ void TestLevelParse::parseLevel()
     QFETCH(QString, pane);
     QFETCH(int, level);
 
-    const std::optional<std::int16_t> got = meter::parseLevel(pane);
+    const std::optional<std::int16_t> got = level::parseLevel(pane);
     if (level == kNothing) {
         QVERIFY2(!got, qPrintable(QString::number(got.value_or(0))));
     } else {
@@ -77,46 +77,46 @@ void TestLevelParse::parseLevel()
 void TestLevelParse::barLookFor_data()
 {
     QTest::addColumn<int>("rssi");
-    QTest::addColumn<meter::BarLook>("look");
+    QTest::addColumn<level::BarLook>("look");
 
-    QTest::newRow("-92") << -92 << meter::BarLook::ThreeGreen;
-    QTest::newRow("-93") << -93 << meter::BarLook::ThreeGreen;
-    QTest::newRow("-94") << -94 << meter::BarLook::TwoYellow;
-    QTest::newRow("-105") << -105 << meter::BarLook::TwoYellow;
-    QTest::newRow("-106") << -106 << meter::BarLook::OneRed;
-    QTest::newRow("-118") << -118 << meter::BarLook::OneRed;
-    QTest::newRow("0") << 0 << meter::BarLook::ThreeGreen;
+    QTest::newRow("-92") << -92 << level::BarLook::ThreeGreen;
+    QTest::newRow("-93") << -93 << level::BarLook::ThreeGreen;
+    QTest::newRow("-94") << -94 << level::BarLook::TwoYellow;
+    QTest::newRow("-105") << -105 << level::BarLook::TwoYellow;
+    QTest::newRow("-106") << -106 << level::BarLook::OneRed;
+    QTest::newRow("-118") << -118 << level::BarLook::OneRed;
+    QTest::newRow("0") << 0 << level::BarLook::ThreeGreen;
     // 16-bit arithmetic would wrap these to the wrong end.
-    QTest::newRow("32767") << 32767 << meter::BarLook::ThreeGreen;
-    QTest::newRow("-32768") << -32768 << meter::BarLook::OneRed;
+    QTest::newRow("32767") << 32767 << level::BarLook::ThreeGreen;
+    QTest::newRow("-32768") << -32768 << level::BarLook::OneRed;
 }
 
 void TestLevelParse::barLookFor()
 {
     QFETCH(int, rssi);
-    QFETCH(meter::BarLook, look);
-    QCOMPARE(meter::barLookFor(std::int16_t(rssi)), look);
+    QFETCH(level::BarLook, look);
+    QCOMPARE(level::barLookFor(std::int16_t(rssi)), look);
 }
 
 void TestLevelParse::replyToBar_data()
 {
     QTest::addColumn<QString>("pane");
-    QTest::addColumn<meter::BarLook>("look");
+    QTest::addColumn<level::BarLook>("look");
 
-    QTest::newRow("-93 dBm") << "AT+RSSI\r\n-93 dBm\r\n" << meter::BarLook::ThreeGreen;
-    QTest::newRow("-94 dBm") << "AT+RSSI\r\n-94 dBm\r\n" << meter::BarLook::TwoYellow;
-    QTest::newRow("-105 dBm") << "AT+RSSI\r\n-105 dBm\r\n" << meter::BarLook::TwoYellow;
-    QTest::newRow("-106 dBm") << "AT+RSSI\r\n-106 dBm\r\n" << meter::BarLook::OneRed;
+    QTest::newRow("-93 dBm") << "AT+RSSI\r\n-93 dBm\r\n" << level::BarLook::ThreeGreen;
+    QTest::newRow("-94 dBm") << "AT+RSSI\r\n-94 dBm\r\n" << level::BarLook::TwoYellow;
+    QTest::newRow("-105 dBm") << "AT+RSSI\r\n-105 dBm\r\n" << level::BarLook::TwoYellow;
+    QTest::newRow("-106 dBm") << "AT+RSSI\r\n-106 dBm\r\n" << level::BarLook::OneRed;
 }
 
 void TestLevelParse::replyToBar()
 {
     QFETCH(QString, pane);
-    QFETCH(meter::BarLook, look);
+    QFETCH(level::BarLook, look);
 
-    const std::optional<std::int16_t> level = meter::parseLevel(pane);
+    const std::optional<std::int16_t> level = level::parseLevel(pane);
     QVERIFY(level);
-    QCOMPARE(meter::barLookFor(*level), look);
+    QCOMPARE(level::barLookFor(*level), look);
 }
 
 QTEST_APPLESS_MAIN(TestLevelParse)

@@ -1,6 +1,6 @@
 // How a number is read out of a text, and its rounding to 16 bits.
 
-#include "link/numeric_value.h"
+#include "rules/numeric_value.h"
 
 #include <QtTest>
 

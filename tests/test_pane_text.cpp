@@ -1,6 +1,6 @@
 // The response pane's rules on its exact text.
 
-#include "link/pane_text.h"
+#include "rules/pane_text.h"
 
 #include <QtTest>
 

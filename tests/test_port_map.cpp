@@ -1,6 +1,7 @@
 // Which device a port number opens, and the receive pacing figures per rate.
 
-#include "link/port_map.h"
+#include "serial/port_map.h"
+#include "serial/receive_pacing.h"
 #include "support/temp_config_home.h"
 
 #include <QDir>

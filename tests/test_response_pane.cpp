@@ -1,6 +1,6 @@
 // What the modem sends, as the technician reads it in the response pane.
 
-#include "link/mscomm.h"
+#include "serial/serial_port_control.h"
 #include "link/response_pane.h"
 #include "link/transport.h"
 #include "sim/modem_sim.h"

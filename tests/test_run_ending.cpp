@@ -1,7 +1,7 @@
 // How the run ends: "Close software" and the close box, each in a process of
 // its own so that the end of the process itself is what is checked.
 
-#include "link/port_map.h"
+#include "serial/port_map.h"
 #include "sim/modem_sim.h"
 #include "support/form_fixture.h"
 

@@ -2,8 +2,9 @@
 // settings on the line, refusals, bytes both ways, receive pacing, draining on
 // close, and a modem that goes away.
 
-#include "link/mscomm.h"
-#include "link/port_map.h"
+#include "serial/serial_port_control.h"
+#include "serial/port_map.h"
+#include "serial/receive_pacing.h"
 #include "sim/modem_sim.h"
 #include "support/event_wait.h"
 #include "support/temp_config_home.h"
@@ -26,14 +27,14 @@ constexpr int kPort = 101;
 
 // Takes the input at every receive event, the way the tool's handler does.
 struct ReceiveLog {
-    explicit ReceiveLog(MSComm& comm)
+    explicit ReceiveLog(SerialPortControl& comm)
     {
-        QObject::connect(&comm, &MSComm::OnComm, &context, [this, &comm] {
-            if (comm.CommEvent() == MSComm::comEvSend) {
+        QObject::connect(&comm, &SerialPortControl::lineEvent, &context, [this, &comm] {
+            if (comm.lastEvent() == SerialPortControl::SendEvent) {
                 ++sendEvents;
                 return;
             }
-            reads.append(comm.Input());
+            reads.append(comm.takeInput());
             times.append(Clock::now());
         });
     }
@@ -122,37 +123,37 @@ void TestSerialControl::cleanup()
 
 void TestSerialControl::standingValuesAndTheirKeeping()
 {
-    MSComm comm;
-    QCOMPARE(comm.CommPort(), std::int16_t(1));
-    QCOMPARE(comm.Settings(), QStringLiteral("9600,N,8,1"));
-    QCOMPARE(comm.InputLen(), 0);
-    QCOMPARE(comm.RThreshold(), 0);
-    QCOMPARE(comm.SThreshold(), 0);
-    QCOMPARE(comm.PortOpen(), false);
-    QCOMPARE(comm.InBufferCount(), 0);
+    SerialPortControl comm;
+    QCOMPARE(comm.portNumber(), std::int16_t(1));
+    QCOMPARE(comm.settings(), QStringLiteral("9600,N,8,1"));
+    QCOMPARE(comm.inputLength(), 0);
+    QCOMPARE(comm.receiveThreshold(), 0);
+    QCOMPARE(comm.sendThreshold(), 0);
+    QCOMPARE(comm.isOpen(), false);
+    QCOMPARE(comm.bytesWaiting(), 0);
 
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    QCOMPARE(comm.setCommPort(kPort), 0);
+    QCOMPARE(comm.setPortNumber(kPort), 0);
     QCOMPARE(comm.setSettings(QStringLiteral("19200,N,8,2")), 0);
-    QCOMPARE(comm.setInputLen(5), 0);
-    QCOMPARE(comm.setRThreshold(1), 0);
-    QCOMPARE(comm.setSThreshold(1), 0);
+    QCOMPARE(comm.setInputLength(5), 0);
+    QCOMPARE(comm.setReceiveThreshold(1), 0);
+    QCOMPARE(comm.setSendThreshold(1), 0);
     for (int round = 0; round < 2; ++round) {
-        QCOMPARE(comm.setPortOpen(true), 0);
-        QVERIFY(comm.PortOpen());
+        QCOMPARE(comm.setOpen(true), 0);
+        QVERIFY(comm.isOpen());
         const ModemSim::LineSettings line = sim.lineSettings();
         QCOMPARE(line.baud, 19200);
         QCOMPARE(line.stopBits, 2.0);
-        QCOMPARE(comm.setPortOpen(false), 0);
-        QCOMPARE(comm.PortOpen(), false);
-        QCOMPARE(comm.CommPort(), std::int16_t(kPort));
-        QCOMPARE(comm.Settings(), QStringLiteral("19200,N,8,2"));
-        QCOMPARE(comm.InputLen(), 5);
-        QCOMPARE(comm.RThreshold(), 1);
-        QCOMPARE(comm.SThreshold(), 1);
+        QCOMPARE(comm.setOpen(false), 0);
+        QCOMPARE(comm.isOpen(), false);
+        QCOMPARE(comm.portNumber(), std::int16_t(kPort));
+        QCOMPARE(comm.settings(), QStringLiteral("19200,N,8,2"));
+        QCOMPARE(comm.inputLength(), 5);
+        QCOMPARE(comm.receiveThreshold(), 1);
+        QCOMPARE(comm.sendThreshold(), 1);
     }
-    QCOMPARE(comm.setPortOpen(false), 0); // closing a closed port
+    QCOMPARE(comm.setOpen(false), 0); // closing a closed port
     // The line keeps what the tool set: the modem stays at that rate.
     QCOMPARE(sim.lineSettings().baud, 19200);
 }
@@ -182,11 +183,11 @@ void TestSerialControl::settingsReachTheLine()
 
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    QCOMPARE(comm.setCommPort(kPort), 0);
+    SerialPortControl comm;
+    QCOMPARE(comm.setPortNumber(kPort), 0);
     QCOMPARE(comm.setSettings(settings), 0);
-    QCOMPARE(comm.Settings(), settings);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    QCOMPARE(comm.settings(), settings);
+    QCOMPARE(comm.setOpen(true), 0);
 
     const ModemSim::LineSettings line = sim.lineSettings();
     QCOMPARE(line.baud, baud);
@@ -194,7 +195,7 @@ void TestSerialControl::settingsReachTheLine()
     QCOMPARE(line.dataBits, dataBits);
     QCOMPARE(line.stopBits, stopBits);
 
-    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), 0);
+    QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), 0);
     QVERIFY(sim.waitForFrames(1, 2000));
     QCOMPARE(sim.received(), QByteArray("SL@R?\r\n"));
 }
@@ -203,19 +204,19 @@ void TestSerialControl::settingsChangeAnOpenLine()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setOpen(true), 0);
     QCOMPARE(sim.lineSettings().baud, 9600);
 
     QCOMPARE(comm.setSettings(QStringLiteral("38400,N,8,2")), 0);
     QCOMPARE(sim.lineSettings().baud, 38400);
     QCOMPARE(sim.lineSettings().stopBits, 2.0);
 
-    QCOMPARE(comm.setSettings(QStringLiteral("fast")), int(MSComm::InvalidPropertyValue));
-    QCOMPARE(comm.Settings(), QStringLiteral("38400,N,8,2"));
+    QCOMPARE(comm.setSettings(QStringLiteral("fast")), int(SerialPortControl::InvalidPropertyValue));
+    QCOMPARE(comm.settings(), QStringLiteral("38400,N,8,2"));
     QCOMPARE(sim.lineSettings().baud, 38400);
-    QVERIFY(comm.PortOpen());
+    QVERIFY(comm.isOpen());
 }
 
 void TestSerialControl::invalidSettingsRefused_data()
@@ -241,36 +242,36 @@ void TestSerialControl::invalidSettingsRefused_data()
 void TestSerialControl::invalidSettingsRefused()
 {
     QFETCH(QString, settings);
-    MSComm comm;
+    SerialPortControl comm;
     QCOMPARE(comm.setSettings(QStringLiteral("2400,N,8,2")), 0);
-    QCOMPARE(comm.setSettings(settings), int(MSComm::InvalidPropertyValue));
-    QCOMPARE(comm.Settings(), QStringLiteral("2400,N,8,2"));
+    QCOMPARE(comm.setSettings(settings), int(SerialPortControl::InvalidPropertyValue));
+    QCOMPARE(comm.settings(), QStringLiteral("2400,N,8,2"));
 
     // The settings that stayed are the ones the port opens with.
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    comm.setCommPort(kPort);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setOpen(true), 0);
     QCOMPARE(sim.lineSettings().baud, 2400);
     QCOMPARE(sim.lineSettings().stopBits, 2.0);
 }
 
 void TestSerialControl::portNumberFixedWhileOpen()
 {
-    MSComm comm;
+    SerialPortControl comm;
     for (std::int16_t port : {std::int16_t(0), std::int16_t(-7), std::int16_t(32767),
                               std::int16_t(-32768), std::int16_t(kPort)}) {
-        QCOMPARE(comm.setCommPort(port), 0);
-        QCOMPARE(comm.CommPort(), port);
+        QCOMPARE(comm.setPortNumber(port), 0);
+        QCOMPARE(comm.portNumber(), port);
     }
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    QCOMPARE(comm.setPortOpen(true), 0);
-    QCOMPARE(comm.setCommPort(3), int(MSComm::PortAlreadyOpen));
-    QCOMPARE(comm.CommPort(), std::int16_t(kPort));
-    QVERIFY(comm.PortOpen());
-    comm.setPortOpen(false);
-    QCOMPARE(comm.setCommPort(3), 0);
+    QCOMPARE(comm.setOpen(true), 0);
+    QCOMPARE(comm.setPortNumber(3), int(SerialPortControl::PortAlreadyOpen));
+    QCOMPARE(comm.portNumber(), std::int16_t(kPort));
+    QVERIFY(comm.isOpen());
+    comm.setOpen(false);
+    QCOMPARE(comm.setPortNumber(3), 0);
 }
 
 void TestSerialControl::openRefusals_data()
@@ -278,8 +279,8 @@ void TestSerialControl::openRefusals_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("linkTo"); // "" no link; "gone" a link to nothing; "file"
     QTest::addColumn<int>("expected");
-    const int noDevice = MSComm::InvalidPortNumber;
-    const int unusable = MSComm::PortUnavailable;
+    const int noDevice = SerialPortControl::InvalidPortNumber;
+    const int unusable = SerialPortControl::PortUnavailable;
     QTest::newRow("port 0") << 0 << "" << noDevice;
     QTest::newRow("port 0 even with a link") << 0 << "file" << noDevice;
     QTest::newRow("negative port") << -4 << "" << noDevice;
@@ -306,35 +307,35 @@ void TestSerialControl::openRefusals()
         QVERIFY(QFile::link(f.fileName(), linkIn(port)));
     }
 
-    MSComm comm;
-    QCOMPARE(comm.setCommPort(std::int16_t(port)), 0);
-    QCOMPARE(comm.setPortOpen(true), expected);
-    QCOMPARE(comm.PortOpen(), false);
-    QCOMPARE(comm.setOutput(QStringLiteral("X\r\n")), int(MSComm::PortNotOpen));
+    SerialPortControl comm;
+    QCOMPARE(comm.setPortNumber(std::int16_t(port)), 0);
+    QCOMPARE(comm.setOpen(true), expected);
+    QCOMPARE(comm.isOpen(), false);
+    QCOMPARE(comm.write(QStringLiteral("X\r\n")), int(SerialPortControl::PortNotOpen));
 }
 
 void TestSerialControl::portAlreadyOpen()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm first;
-    first.setCommPort(kPort);
-    QCOMPARE(first.setPortOpen(true), 0);
-    QCOMPARE(first.setPortOpen(true), int(MSComm::PortAlreadyOpen));
-    QVERIFY(first.PortOpen());
+    SerialPortControl first;
+    first.setPortNumber(kPort);
+    QCOMPARE(first.setOpen(true), 0);
+    QCOMPARE(first.setOpen(true), int(SerialPortControl::PortAlreadyOpen));
+    QVERIFY(first.isOpen());
 
-    MSComm second; // another program holding the same device
-    second.setCommPort(kPort);
-    QCOMPARE(second.setPortOpen(true), int(MSComm::PortAlreadyOpen));
-    QCOMPARE(second.PortOpen(), false);
+    SerialPortControl second; // another program holding the same device
+    second.setPortNumber(kPort);
+    QCOMPARE(second.setOpen(true), int(SerialPortControl::PortAlreadyOpen));
+    QCOMPARE(second.isOpen(), false);
 
     // The refusals left the first one working...
-    QCOMPARE(first.setOutput(QStringLiteral("A\r\n")), 0);
+    QCOMPARE(first.write(QStringLiteral("A\r\n")), 0);
     QVERIFY(sim.waitForBytes(3, 2000));
     // ...and closing it frees the device.
-    QCOMPARE(first.setPortOpen(false), 0);
-    QCOMPARE(second.setPortOpen(true), 0);
-    QCOMPARE(second.setOutput(QStringLiteral("B\r\n")), 0);
+    QCOMPARE(first.setOpen(false), 0);
+    QCOMPARE(second.setOpen(true), 0);
+    QCOMPARE(second.write(QStringLiteral("B\r\n")), 0);
     QVERIFY(sim.waitForBytes(6, 2000));
     QCOMPARE(sim.received(), QByteArray("A\r\nB\r\n"));
 }
@@ -356,10 +357,10 @@ void TestSerialControl::outputBytes()
     QFETCH(QByteArray, bytes);
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    QCOMPARE(comm.setPortOpen(true), 0);
-    QCOMPARE(comm.setOutput(text), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setOpen(true), 0);
+    QCOMPARE(comm.write(text), 0);
     QVERIFY(sim.waitForBytes(int(bytes.size()), 2000));
     testwait::runFor(20); // nothing extra follows
     QCOMPARE(sim.received(), bytes);
@@ -369,11 +370,11 @@ void TestSerialControl::outputReachesTheLineWithoutTheEventLoop()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    QCOMPARE(comm.setPortOpen(true), 0);
-    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), 0);
-    QCOMPARE(comm.setOutput(QStringLiteral("SL++O\r\n")), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setOpen(true), 0);
+    QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), 0);
+    QCOMPARE(comm.write(QStringLiteral("SL++O\r\n")), 0);
     // A handler that waits without dispatching events: the frames must be out anyway.
     const auto deadline = Clock::now() + seconds(2);
     while (sim.frames().size() < 2 && Clock::now() < deadline)
@@ -385,17 +386,17 @@ void TestSerialControl::nothingWrittenWhileClosed()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    comm.setSThreshold(1);
-    QSignalSpy events(&comm, &MSComm::OnComm);
-    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), int(MSComm::PortNotOpen));
-    QCOMPARE(comm.setPortOpen(true), 0);
-    QCOMPARE(comm.setPortOpen(false), 0);
-    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), int(MSComm::PortNotOpen));
-    QCOMPARE(comm.Input(), QString());
-    QCOMPARE(comm.InBufferCount(), 0);
-    QCOMPARE(comm.setInBufferCount(0), int(MSComm::PortNotOpen));
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    comm.setSendThreshold(1);
+    QSignalSpy events(&comm, &SerialPortControl::lineEvent);
+    QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), int(SerialPortControl::PortNotOpen));
+    QCOMPARE(comm.setOpen(true), 0);
+    QCOMPARE(comm.setOpen(false), 0);
+    QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), int(SerialPortControl::PortNotOpen));
+    QCOMPARE(comm.takeInput(), QString());
+    QCOMPARE(comm.bytesWaiting(), 0);
+    QCOMPARE(comm.discardInput(), int(SerialPortControl::PortNotOpen));
     testwait::runFor(100);
     QCOMPARE(sim.received(), QByteArray());
     QCOMPARE(events.count(), 0);
@@ -405,39 +406,39 @@ void TestSerialControl::inputBytesUnchanged()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setOpen(true), 0);
     sim.send(QByteArray("\0\xff\0\xff", 4) + allBytes());
-    QVERIFY(testwait::runUntil([&] { return comm.InBufferCount() >= 260; }, 2000));
-    const QString in = comm.Input();
+    QVERIFY(testwait::runUntil([&] { return comm.bytesWaiting() >= 260; }, 2000));
+    const QString in = comm.takeInput();
     QCOMPARE(in.size(), 260);
     const QChar edges[] = {QChar(0), QChar(0xff), QChar(0), QChar(0xff)};
     QCOMPARE(in.left(4), QString(edges, 4));
     QCOMPARE(in.mid(4), allLatin1());
-    QCOMPARE(comm.InBufferCount(), 0);
+    QCOMPARE(comm.bytesWaiting(), 0);
 }
 
 void TestSerialControl::inputLenAndDiscard()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    QCOMPARE(comm.setInputLen(-1), int(MSComm::InvalidPropertyValue));
-    QCOMPARE(comm.setInputLen(4), 0);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setInputLength(-1), int(SerialPortControl::InvalidPropertyValue));
+    QCOMPARE(comm.setInputLength(4), 0);
+    QCOMPARE(comm.setOpen(true), 0);
     sim.send("ABCDEFGHI");
-    QVERIFY(testwait::runUntil([&] { return comm.InBufferCount() == 9; }, 2000));
-    QCOMPARE(comm.Input(), QStringLiteral("ABCD"));
-    QCOMPARE(comm.InBufferCount(), 5);
-    QCOMPARE(comm.setInBufferCount(0), 0);
-    QCOMPARE(comm.InBufferCount(), 0);
-    QCOMPARE(comm.Input(), QString());
+    QVERIFY(testwait::runUntil([&] { return comm.bytesWaiting() == 9; }, 2000));
+    QCOMPARE(comm.takeInput(), QStringLiteral("ABCD"));
+    QCOMPARE(comm.bytesWaiting(), 5);
+    QCOMPARE(comm.discardInput(), 0);
+    QCOMPARE(comm.bytesWaiting(), 0);
+    QCOMPARE(comm.takeInput(), QString());
     sim.send("Z");
-    QVERIFY(testwait::runUntil([&] { return comm.InBufferCount() == 1; }, 2000));
+    QVERIFY(testwait::runUntil([&] { return comm.bytesWaiting() == 1; }, 2000));
     testwait::runFor(20);
-    QCOMPARE(comm.Input(), QStringLiteral("Z")); // what was discarded stays gone
+    QCOMPARE(comm.takeInput(), QStringLiteral("Z")); // what was discarded stays gone
 }
 
 void TestSerialControl::pacedReplyIsOneRead_data()
@@ -458,16 +459,16 @@ void TestSerialControl::pacedReplyIsOneRead()
     paced.gapMicros = 500; // a UART hands the reply over a byte at a time
     sim.answer("SL@R?", "SL@R=12\r\n", paced);
 
-    MSComm comm;
-    comm.setCommPort(kPort);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
     comm.setSettings(QStringLiteral("%1,N,8,1").arg(rate));
-    comm.setRThreshold(1);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    comm.setReceiveThreshold(1);
+    QCOMPARE(comm.setOpen(true), 0);
     ReceiveLog log(comm);
 
-    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), 0);
+    QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), 0);
     QVERIFY(testwait::runUntil([&] { return !log.reads.isEmpty(); }, 3000));
-    QCOMPARE(comm.CommEvent(), int(MSComm::comEvReceive));
+    QCOMPARE(comm.lastEvent(), int(SerialPortControl::ReceiveEvent));
     testwait::runFor(pacing::latestMs(rate) + 100);
     QCOMPARE(log.reads, QStringList{QStringLiteral("SL@R=12\r\n")});
 }
@@ -476,10 +477,10 @@ void TestSerialControl::streamIsReportedAsItComes()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    comm.setRThreshold(1);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    comm.setReceiveThreshold(1);
+    QCOMPARE(comm.setOpen(true), 0);
     ReceiveLog log(comm);
 
     QByteArray stream;
@@ -502,44 +503,44 @@ void TestSerialControl::leftoverInputReportedWhenMoreArrives()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    comm.setRThreshold(1);
-    comm.setInputLen(4); // each event takes only part of what waits
-    QCOMPARE(comm.setPortOpen(true), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    comm.setReceiveThreshold(1);
+    comm.setInputLength(4); // each event takes only part of what waits
+    QCOMPARE(comm.setOpen(true), 0);
     ReceiveLog log(comm);
 
     sim.send("ABCDEFGHI");
     QVERIFY(testwait::runUntil([&] { return log.reads.size() == 1; }, 2000));
     testwait::runFor(150);
     QCOMPARE(log.reads, QStringList{"ABCD"}); // no event over and over for the same bytes
-    QCOMPARE(comm.InBufferCount(), 5);
+    QCOMPARE(comm.bytesWaiting(), 5);
 
     sim.send("J");
     QVERIFY(testwait::runUntil([&] { return log.reads.size() == 2; }, 2000));
     QCOMPARE(log.reads.last(), QStringLiteral("EFGH"));
-    QCOMPARE(comm.InBufferCount(), 2);
+    QCOMPARE(comm.bytesWaiting(), 2);
 }
 
 void TestSerialControl::sendEvents()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setOpen(true), 0);
     ReceiveLog log(comm);
 
-    QCOMPARE(comm.setOutput(QStringLiteral("A\r\n")), 0);
+    QCOMPARE(comm.write(QStringLiteral("A\r\n")), 0);
     testwait::runFor(50);
     QCOMPARE(log.sendEvents, 0); // SThreshold 0: no transmit events
 
-    QCOMPARE(comm.setSThreshold(1), 0);
-    QCOMPARE(comm.setOutput(QStringLiteral("B\r\n")), 0);
+    QCOMPARE(comm.setSendThreshold(1), 0);
+    QCOMPARE(comm.write(QStringLiteral("B\r\n")), 0);
     QCOMPARE(log.sendEvents, 0); // never from inside the write
     QVERIFY(testwait::runUntil([&] { return log.sendEvents == 1; }, 1000));
-    QCOMPARE(comm.CommEvent(), int(MSComm::comEvSend));
-    QCOMPARE(comm.setOutput(QStringLiteral("C\r\n")), 0);
+    QCOMPARE(comm.lastEvent(), int(SerialPortControl::SendEvent));
+    QCOMPARE(comm.write(QStringLiteral("C\r\n")), 0);
     QVERIFY(testwait::runUntil([&] { return log.sendEvents == 2; }, 1000));
     testwait::runFor(50);
     QCOMPARE(log.sendEvents, 2);
@@ -550,19 +551,19 @@ void TestSerialControl::lastFrameSurvivesImmediateClose()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setOpen(true), 0);
 
     QByteArray expected;
     for (int i = 0; i < 40; ++i) {
-        comm.setOutput(QStringLiteral("SL@R?\r\n"));
+        comm.write(QStringLiteral("SL@R?\r\n"));
         expected += "SL@R?\r\n";
     }
     const QString longFrame = QString(3000, QLatin1Char('x')) + QStringLiteral("\r\n");
-    comm.setOutput(longFrame);
+    comm.write(longFrame);
     expected += longFrame.toLatin1();
-    QCOMPARE(comm.setPortOpen(false), 0);
+    QCOMPARE(comm.setOpen(false), 0);
 
     QVERIFY(sim.waitForBytes(int(expected.size()), 3000));
     QCOMPARE(sim.received(), expected);
@@ -573,11 +574,11 @@ void TestSerialControl::hangUpStopsListening()
 {
     auto sim = std::make_unique<ModemSim>(kPort);
     QVERIFY(sim->isValid());
-    MSComm comm;
-    comm.setCommPort(kPort);
-    comm.setRThreshold(1);
-    QCOMPARE(comm.setPortOpen(true), 0);
-    QSignalSpy hungUp(&comm, &MSComm::hungUp);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    comm.setReceiveThreshold(1);
+    QCOMPARE(comm.setOpen(true), 0);
+    QSignalSpy hungUp(&comm, &SerialPortControl::hungUp);
     testwait::runFor(20);
 
     const double before = testwait::processCpuMs();
@@ -587,15 +588,15 @@ void TestSerialControl::hangUpStopsListening()
     qInfo("processor time in the second after the hang-up: %.1f ms", used);
     QVERIFY2(used < 50, qPrintable(QStringLiteral("%1 ms").arg(used)));
     QCOMPARE(hungUp.count(), 1);
-    QCOMPARE(comm.PortOpen(), false);
-    QCOMPARE(comm.setOutput(QStringLiteral("X\r\n")), int(MSComm::PortNotOpen));
-    QCOMPARE(comm.setPortOpen(true), int(MSComm::InvalidPortNumber));
+    QCOMPARE(comm.isOpen(), false);
+    QCOMPARE(comm.write(QStringLiteral("X\r\n")), int(SerialPortControl::PortNotOpen));
+    QCOMPARE(comm.setOpen(true), int(SerialPortControl::InvalidPortNumber));
 
     // The modem comes back: the same control opens it again.
     sim = std::make_unique<ModemSim>(kPort);
     QVERIFY(sim->isValid());
-    QCOMPARE(comm.setPortOpen(true), 0);
-    QCOMPARE(comm.setOutput(QStringLiteral("SL@R?\r\n")), 0);
+    QCOMPARE(comm.setOpen(true), 0);
+    QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), 0);
     QVERIFY(sim->waitForFrames(1, 2000));
     QCOMPARE(hungUp.count(), 1);
 }
@@ -643,13 +644,13 @@ void TestSerialControl::simulatorAnswerOptions()
         sim.answer("SL@R?", "SL@R=12\r\n", options);
     }
 
-    MSComm comm;
-    comm.setCommPort(kPort);
-    comm.setRThreshold(1);
-    QCOMPARE(comm.setPortOpen(true), 0);
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    comm.setReceiveThreshold(1);
+    QCOMPARE(comm.setOpen(true), 0);
     ReceiveLog log(comm);
     const auto sent = Clock::now();
-    comm.setOutput(QStringLiteral("SL@R?\r\n"));
+    comm.write(QStringLiteral("SL@R?\r\n"));
     QVERIFY(sim.waitForFrames(1, 2000));
     QVERIFY(sim.waitForSent(3000));
     testwait::runFor(150);
@@ -659,7 +660,7 @@ void TestSerialControl::simulatorAnswerOptions()
 
     // A command not in the table gets nothing.
     log.reads.clear();
-    comm.setOutput(QStringLiteral("AT\r\n"));
+    comm.write(QStringLiteral("AT\r\n"));
     QVERIFY(sim.waitForFrames(2, 2000));
     testwait::runFor(100);
     QCOMPARE(log.reads, QStringList{});

@@ -1,9 +1,9 @@
 // The wait's arithmetic and its loop, on a fake clock and a fake system wait,
 // so that wrap-arounds and clock jumps can be set up exactly.
 
-#include "link/module1.h"
-#include "link/system_wait.h"
-#include "link/tick_arith.h"
+#include "wait/wait_with_messages.h"
+#include "wait/system_wait.h"
+#include "rules/tick_arith.h"
 
 #include <QMap>
 #include <QStringList>
@@ -37,18 +37,18 @@ public:
     FakeSystem(std::uint32_t startTick, Arrivals arrivals)
         : m_start(startTick), m_arrivals(std::move(arrivals))
     {
-        sysapi::setTickSource([this] { return read(); });
-        sysapi::setSystemWait([this](std::int32_t count, const std::int32_t* handles,
+        platform::setTickSource([this] { return read(); });
+        platform::setSystemWait([this](std::int32_t count, const std::int32_t* handles,
                                      std::int32_t waitAll, std::int32_t ms, std::uint32_t mask) {
             return wait(count, handles, waitAll, ms, mask);
         });
-        sysapi::setDispatcher([this] { log << QStringLiteral("D"); });
+        platform::setDispatcher([this] { log << QStringLiteral("D"); });
     }
     ~FakeSystem()
     {
-        sysapi::setTickSource({});
-        sysapi::setSystemWait({});
-        sysapi::setDispatcher({});
+        platform::setTickSource({});
+        platform::setSystemWait({});
+        platform::setDispatcher({});
     }
     FakeSystem(const FakeSystem&) = delete;
     FakeSystem& operator=(const FakeSystem&) = delete;
@@ -94,7 +94,7 @@ private:
             return -1;
         }
         elapsed += limit;
-        return Module1::WAIT_TIMEOUT;
+        return platform::kWaitTimeout;
     }
 
     std::uint32_t m_start;
@@ -240,7 +240,7 @@ void TickArithTest::waitLoop()
 
     FakeSystem system(startTick, arrivals);
     const std::int32_t slot = 0;
-    const std::int32_t result = Module1::WaitWithMessages(interval, slot, handleCount);
+    const std::int32_t result = waiting::waitWithMessages(interval, slot, handleCount);
 
     QVERIFY(!system.ranAway);
     QCOMPARE(system.log.join(QLatin1Char(' ')), expectedLog);
@@ -250,7 +250,7 @@ void TickArithTest::waitLoop()
         QCOMPARE(call.count, handleCount);
         QCOMPARE(call.handles, &slot);
         QCOMPARE(call.waitAll, 0);
-        QCOMPARE(call.mask, sysapi::QS_ALLINPUT_LOW);
+        QCOMPARE(call.mask, platform::kAllInput);
     }
 }
 
@@ -284,7 +284,7 @@ void TickArithTest::clockJumps()
     const std::int32_t slot = 0;
     const std::int32_t count = 0;
 
-    QCOMPARE(Module1::WaitWithMessages(interval, slot, count), Module1::WAIT_TIMEOUT);
+    QCOMPARE(waiting::waitWithMessages(interval, slot, count), platform::kWaitTimeout);
     QCOMPARE(system.log.join(QLatin1Char(' ')), expectedLog);
 }
 

@@ -1,7 +1,7 @@
 // The wait against the real event loop, in real time.
 
-#include "link/module1.h"
-#include "link/system_wait.h"
+#include "wait/wait_with_messages.h"
+#include "wait/system_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ std::int32_t waitFor(std::int32_t interval)
 {
     const std::int32_t slot = 0;
     const std::int32_t count = 0;
-    return Module1::WaitWithMessages(interval, slot, count);
+    return waiting::waitWithMessages(interval, slot, count);
 }
 
 class Receiver : public QObject {
@@ -85,7 +85,7 @@ void WaitTest::idleWait()
     const qint64 elapsed = wall.elapsed();
     const qint64 cpuMs = (cpuNanoseconds() - cpuBefore) / 1000000;
 
-    QCOMPARE(result, Module1::WAIT_TIMEOUT);
+    QCOMPARE(result, platform::kWaitTimeout);
     QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
     // A wait that polled would burn the processor for the whole pause.
     QVERIFY2(cpuMs < 20, qPrintable(QStringLiteral("%1 ms of CPU").arg(cpuMs)));
@@ -106,7 +106,7 @@ void WaitTest::timerServedDuringWait()
     const qint64 elapsed = wall.elapsed();
     busy.stop();
 
-    QCOMPARE(result, Module1::WAIT_TIMEOUT);
+    QCOMPARE(result, platform::kWaitTimeout);
     QVERIFY2(elapsed >= 195 && elapsed <= 400, qPrintable(QString::number(elapsed)));
     // Some 40 ticks are due; they must come along the way, not in a heap at the end.
     QVERIFY2(ticks.size() >= 10, qPrintable(QString::number(ticks.size())));
@@ -157,8 +157,8 @@ void WaitTest::nestedWait()
     order << QStringLiteral("outer");
 
     QCOMPARE(order, (QStringList{QStringLiteral("inner"), QStringLiteral("outer")}));
-    QCOMPARE(innerResult, Module1::WAIT_TIMEOUT);
-    QCOMPARE(outerResult, Module1::WAIT_TIMEOUT);
+    QCOMPARE(innerResult, platform::kWaitTimeout);
+    QCOMPARE(outerResult, platform::kWaitTimeout);
     QVERIFY2(innerReturned - innerStarted >= inner - 5,
              qPrintable(QString::number(innerReturned - innerStarted)));
     QVERIFY(outerReturned >= innerReturned);
@@ -210,7 +210,7 @@ void WaitTest::postedWorkRunsWithinWait()
     const std::int32_t result = waitFor(interval);
     const qint64 elapsed = wall.elapsed();
 
-    QCOMPARE(result, Module1::WAIT_TIMEOUT);
+    QCOMPARE(result, platform::kWaitTimeout);
     QVERIFY2(elapsed >= minMs && elapsed <= maxMs, qPrintable(QString::number(elapsed)));
     QVERIFY(queuedRanAt >= 0);
     QVERIFY(receiver.seenAt >= 0);
@@ -259,8 +259,8 @@ void WaitTest::systemWait()
     const std::int32_t handles[1] = {0};
     QElapsedTimer wall;
     wall.start();
-    const std::int32_t result = sysapi::MsgWaitForMultipleObjects(
-        count, handles, 0, ms, sysapi::QS_ALLINPUT_LOW);
+    const std::int32_t result = platform::waitForMessages(
+        count, handles, 0, ms, platform::kAllInput);
     const qint64 elapsed = wall.elapsed();
 
     QCOMPARE(result, expected);
@@ -272,16 +272,16 @@ void WaitTest::tickCount()
 {
     QElapsedTimer wall;
     wall.start();
-    const std::uint32_t before = sysapi::GetTickCount();
+    const std::uint32_t before = platform::tickCount();
     QTest::qSleep(50);
-    const std::uint32_t passed = sysapi::GetTickCount() - before;
+    const std::uint32_t passed = platform::tickCount() - before;
     const qint64 wallPassed = wall.elapsed();
     QVERIFY2(passed >= 49 && passed <= wallPassed + 1, qPrintable(QString::number(passed)));
 
-    sysapi::setTickSource([] { return 0xFFFFFFFFu; });
-    QCOMPARE(sysapi::GetTickCount(), 0xFFFFFFFFu);
-    sysapi::setTickSource({});
-    QVERIFY(sysapi::GetTickCount() - before < 10000);
+    platform::setTickSource([] { return 0xFFFFFFFFu; });
+    QCOMPARE(platform::tickCount(), 0xFFFFFFFFu);
+    platform::setTickSource({});
+    QVERIFY(platform::tickCount() - before < 10000);
 }
 
 QTEST_MAIN(WaitTest)

@@ -1,6 +1,6 @@
 #include "sim/modem_sim.h"
 
-#include "link/port_map.h"
+#include "serial/port_map.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "link/pane_text.h"
+#include "rules/pane_text.h"
 
 #include <QList>
 

@@ -1,6 +1,7 @@
-#include "link/mscomm.h"
+#include "serial/serial_port_control.h"
 
-#include "link/port_map.h"
+#include "serial/port_map.h"
+#include "serial/receive_pacing.h"
 
 #include <QFile>
 #include <QSerialPort>
@@ -104,7 +105,7 @@ QByteArray toLatin1Bytes(const QString& text)
 
 } // namespace
 
-MSComm::MSComm(QObject* parent) : QObject(parent)
+SerialPortControl::SerialPortControl(QObject* parent) : QObject(parent)
 {
     quietTimer_ = new QTimer(this);
     latestTimer_ = new QTimer(this);
@@ -112,40 +113,40 @@ MSComm::MSComm(QObject* parent) : QObject(parent)
         t->setSingleShot(true);
         t->setTimerType(Qt::PreciseTimer);
     }
-    connect(quietTimer_, &QTimer::timeout, this, &MSComm::onQuiet);
-    connect(latestTimer_, &QTimer::timeout, this, &MSComm::raiseReceive);
+    connect(quietTimer_, &QTimer::timeout, this, &SerialPortControl::onQuiet);
+    connect(latestTimer_, &QTimer::timeout, this, &SerialPortControl::raiseReceive);
 }
 
-MSComm::~MSComm()
+SerialPortControl::~SerialPortControl()
 {
     if (port_)
-        setPortOpen(false);
+        setOpen(false);
 }
 
-std::int16_t MSComm::CommPort() const
+std::int16_t SerialPortControl::portNumber() const
 {
-    return commPort_;
+    return portNumber_;
 }
 
-int MSComm::setCommPort(std::int16_t port)
+int SerialPortControl::setPortNumber(std::int16_t port)
 {
-    if (PortOpen())
+    if (isOpen())
         return PortAlreadyOpen;
-    commPort_ = port;
+    portNumber_ = port;
     return NoError;
 }
 
-QString MSComm::Settings() const
+QString SerialPortControl::settings() const
 {
     return settings_;
 }
 
-int MSComm::setSettings(const QString& settings)
+int SerialPortControl::setSettings(const QString& settings)
 {
     const std::optional<LineConfig> config = parseSettings(settings);
     if (!config)
         return InvalidPropertyValue;
-    if (PortOpen() && !applyConfig(port_, *config)) {
+    if (isOpen() && !applyConfig(port_, *config)) {
         applyConfig(port_, *parseSettings(settings_));
         return InvalidPropertyValue;
     }
@@ -154,29 +155,29 @@ int MSComm::setSettings(const QString& settings)
     return NoError;
 }
 
-int MSComm::InputLen() const
+int SerialPortControl::inputLength() const
 {
-    return inputLen_;
+    return inputLength_;
 }
 
-int MSComm::setInputLen(int length)
+int SerialPortControl::setInputLength(int length)
 {
     if (length < 0)
         return InvalidPropertyValue;
-    inputLen_ = length;
+    inputLength_ = length;
     return NoError;
 }
 
-int MSComm::RThreshold() const
+int SerialPortControl::receiveThreshold() const
 {
-    return rThreshold_;
+    return receiveThreshold_;
 }
 
-int MSComm::setRThreshold(int threshold)
+int SerialPortControl::setReceiveThreshold(int threshold)
 {
     if (threshold < 0)
         return InvalidPropertyValue;
-    rThreshold_ = threshold;
+    receiveThreshold_ = threshold;
     if (threshold == 0) {
         quietTimer_->stop();
         latestTimer_->stop();
@@ -186,30 +187,30 @@ int MSComm::setRThreshold(int threshold)
     return NoError;
 }
 
-int MSComm::SThreshold() const
+int SerialPortControl::sendThreshold() const
 {
-    return sThreshold_;
+    return sendThreshold_;
 }
 
-int MSComm::setSThreshold(int threshold)
+int SerialPortControl::setSendThreshold(int threshold)
 {
     if (threshold < 0)
         return InvalidPropertyValue;
-    sThreshold_ = threshold;
+    sendThreshold_ = threshold;
     return NoError;
 }
 
-bool MSComm::PortOpen() const
+bool SerialPortControl::isOpen() const
 {
     return port_ && !hangingUp_;
 }
 
-QString MSComm::deviceName() const
+QString SerialPortControl::deviceName() const
 {
-    return portmap::deviceFor(commPort_, portmap::linkFolder());
+    return portmap::deviceFor(portNumber_, portmap::linkFolder());
 }
 
-int MSComm::setPortOpen(bool open)
+int SerialPortControl::setOpen(bool open)
 {
     if (hangingUp_)
         finishHangUp();
@@ -253,15 +254,15 @@ int MSComm::setPortOpen(bool open)
     }
     port_ = port;
     hangingUp_ = false;
-    connect(port_, &QSerialPort::readyRead, this, &MSComm::onReadyRead);
+    connect(port_, &QSerialPort::readyRead, this, &SerialPortControl::onReadyRead);
     connect(port_, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { onError(int(e)); });
     return NoError;
 }
 
-int MSComm::setOutput(const QString& text)
+int SerialPortControl::write(const QString& text)
 {
-    if (!PortOpen())
+    if (!isOpen())
         return PortNotOpen;
     const QByteArray bytes = toLatin1Bytes(text);
     if (bytes.isEmpty())
@@ -272,39 +273,37 @@ int MSComm::setOutput(const QString& text)
     port_->flush();
     if (port_->bytesToWrite() > 0)
         port_->waitForBytesWritten(ioBoundMs(port_->bytesToWrite()));
-    if (sThreshold_ >= 1) {
+    if (sendThreshold_ >= 1) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!PortOpen())
+                if (!isOpen())
                     return;
-                commEvent_ = comEvSend;
-                emit OnComm();
+                lastEvent_ = SendEvent;
+                emit lineEvent();
             },
             Qt::QueuedConnection);
     }
     return NoError;
 }
 
-QString MSComm::Input()
+QString SerialPortControl::takeInput()
 {
-    if (!PortOpen())
+    if (!isOpen())
         return {};
-    const QByteArray bytes = inputLen_ > 0 ? port_->read(inputLen_) : port_->readAll();
+    const QByteArray bytes = inputLength_ > 0 ? port_->read(inputLength_) : port_->readAll();
     return QString::fromLatin1(bytes);
 }
 
-int MSComm::InBufferCount() const
+int SerialPortControl::bytesWaiting() const
 {
-    return PortOpen() ? int(port_->bytesAvailable()) : 0;
+    return isOpen() ? int(port_->bytesAvailable()) : 0;
 }
 
-int MSComm::setInBufferCount(int count)
+int SerialPortControl::discardInput()
 {
-    if (!PortOpen())
+    if (!isOpen())
         return PortNotOpen;
-    if (count != 0)
-        return InvalidPropertyValue;
     port_->clear(QSerialPort::Input);
     port_->readAll(); // clear() leaves what QSerialPort already holds on some versions
     quietTimer_->stop();
@@ -312,14 +311,14 @@ int MSComm::setInBufferCount(int count)
     return NoError;
 }
 
-int MSComm::CommEvent() const
+int SerialPortControl::lastEvent() const
 {
-    return commEvent_;
+    return lastEvent_;
 }
 
-void MSComm::onReadyRead()
+void SerialPortControl::onReadyRead()
 {
-    if (!PortOpen() || rThreshold_ < 1 || port_->bytesAvailable() <= 0)
+    if (!isOpen() || receiveThreshold_ < 1 || port_->bytesAvailable() <= 0)
         return;
     // A reply comes in bursts a few bytes apart; report it once the line has
     // gone quiet, but never hold a steady stream back for long.
@@ -328,17 +327,17 @@ void MSComm::onReadyRead()
         latestTimer_->start(pacing::latestMs(baud_));
 }
 
-bool MSComm::systemHoldsInput() const
+bool SerialPortControl::systemHoldsInput() const
 {
 #ifdef Q_OS_UNIX
     int pending = 0;
-    return PortOpen() && ::ioctl(port_->handle(), FIONREAD, &pending) == 0 && pending > 0;
+    return isOpen() && ::ioctl(port_->handle(), FIONREAD, &pending) == 0 && pending > 0;
 #else
     return false;
 #endif
 }
 
-void MSComm::onQuiet()
+void SerialPortControl::onQuiet()
 {
     // When this process was held up, the timer may come due before the read
     // notification of bytes that arrived in time: the line was not quiet,
@@ -347,7 +346,7 @@ void MSComm::onQuiet()
         raiseReceive();
 }
 
-void MSComm::raiseReceive()
+void SerialPortControl::raiseReceive()
 {
     // Bytes the system already holds belong to this read, even when their
     // notification has not been handled yet.
@@ -355,13 +354,13 @@ void MSComm::raiseReceive()
         port_->waitForReadyRead(0);
     quietTimer_->stop();
     latestTimer_->stop();
-    if (!PortOpen() || rThreshold_ < 1 || port_->bytesAvailable() < rThreshold_)
+    if (!isOpen() || receiveThreshold_ < 1 || port_->bytesAvailable() < receiveThreshold_)
         return;
-    commEvent_ = comEvReceive;
-    emit OnComm();
+    lastEvent_ = ReceiveEvent;
+    emit lineEvent();
 }
 
-void MSComm::onError(int error)
+void SerialPortControl::onError(int error)
 {
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
         return;
@@ -372,10 +371,10 @@ void MSComm::onError(int error)
     hangingUp_ = true;
     quietTimer_->stop();
     latestTimer_->stop();
-    QMetaObject::invokeMethod(this, &MSComm::finishHangUp, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &SerialPortControl::finishHangUp, Qt::QueuedConnection);
 }
 
-void MSComm::finishHangUp()
+void SerialPortControl::finishHangUp()
 {
     if (!hangingUp_ || !port_)
         return;
@@ -383,7 +382,7 @@ void MSComm::finishHangUp()
     emit hungUp();
 }
 
-void MSComm::stopListening()
+void SerialPortControl::stopListening()
 {
     quietTimer_->stop();
     latestTimer_->stop();
@@ -411,7 +410,7 @@ void MSComm::stopListening()
     delete port;
 }
 
-void MSComm::drain(int boundMs)
+void SerialPortControl::drain(int boundMs)
 {
     if (!port_)
         return;
@@ -426,7 +425,7 @@ void MSComm::drain(int boundMs)
 #endif
 }
 
-int MSComm::ioBoundMs(qint64 bytes) const
+int SerialPortControl::ioBoundMs(qint64 bytes) const
 {
     // Twice the time the bytes take on the line, at least 50 ms, at most 2 s.
     const qint64 ms = bytes * 10 * 1000 * 2 / std::max(baud_, 1);

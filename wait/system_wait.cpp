@@ -1,4 +1,4 @@
-#include "link/system_wait.h"
+#include "wait/system_wait.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -9,11 +9,10 @@
 #include <chrono>
 #include <climits>
 
-namespace sysapi {
+namespace platform {
 
 namespace {
 
-constexpr std::int32_t kWaitTimeout = 258;
 constexpr std::int32_t kWaitFailed = -1;
 
 using TickSource = std::function<std::uint32_t()>;
@@ -99,15 +98,14 @@ void realDispatch()
 
 } // namespace
 
-std::uint32_t GetTickCount()
+std::uint32_t tickCount()
 {
     const TickSource& source = tickSource();
     return source ? source() : realTickCount();
 }
 
-std::int32_t MsgWaitForMultipleObjects(std::int32_t count, const std::int32_t* handles,
-                                       std::int32_t waitAll, std::int32_t milliseconds,
-                                       std::uint32_t wakeMask)
+std::int32_t waitForMessages(std::int32_t count, const std::int32_t* handles, std::int32_t waitAll,
+                             std::int32_t milliseconds, std::uint32_t wakeMask)
 {
     const SystemWait& wait = systemWait();
     if (wait)
@@ -115,7 +113,7 @@ std::int32_t MsgWaitForMultipleObjects(std::int32_t count, const std::int32_t* h
     return realSystemWait(count, handles, waitAll, milliseconds, wakeMask);
 }
 
-void DispatchPendingEvents()
+void dispatchPendingEvents()
 {
     const Dispatcher& dispatch = dispatcher();
     if (dispatch)
@@ -140,4 +138,4 @@ void setDispatcher(std::function<void()> dispatch)
     dispatcher() = std::move(dispatch);
 }
 
-} // namespace sysapi
+} // namespace platform

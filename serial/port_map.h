@@ -19,14 +19,3 @@ QString deviceFor(int port, const QString& folder);
 QString deviceFor(int port, const QString& folder, const QString& deviceFolder);
 
 } // namespace portmap
-
-namespace pacing {
-
-// Quiet time, in ms, after which waiting input is reported: about two
-// character times at the rate (10 bits a character), never below 2 ms.
-int quietMs(int baud);
-// Latest report, in ms after the first waiting byte under a steady stream:
-// about 32 character times, never below 20 ms.
-int latestMs(int baud);
-
-} // namespace pacing

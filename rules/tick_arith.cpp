@@ -1,4 +1,4 @@
-#include "link/tick_arith.h"
+#include "rules/tick_arith.h"
 
 namespace ticks {
 

@@ -1,7 +1,7 @@
 #pragma once
-// The tool's serial-port control: the one port to the modem, in the shape the
-// rest of the tool expects (numbered port, "rate,P,D,S" settings, a receive
-// event, refusals as numbers), built over QSerialPort.
+// The one serial port to the modem, in the shape the rest of the tool expects
+// (a numbered port, "rate,P,D,S" settings, a line event, refusals as numbers),
+// built over QSerialPort.
 
 #include <QObject>
 #include <QString>
@@ -10,7 +10,7 @@
 class QSerialPort;
 class QTimer;
 
-class MSComm : public QObject {
+class SerialPortControl : public QObject {
     Q_OBJECT
 public:
     // Refusals, as numbers. 0 means the step was taken.
@@ -23,45 +23,46 @@ public:
         PortNotOpen = 8012,         // the step needs an open port
     };
 
-    enum Event : int { comEvSend = 1, comEvReceive = 2 };
+    // Why lineEvent() was raised.
+    enum Event : int { SendEvent = 1, ReceiveEvent = 2 };
 
-    explicit MSComm(QObject* parent = nullptr);
-    ~MSComm() override;
+    explicit SerialPortControl(QObject* parent = nullptr);
+    ~SerialPortControl() override;
 
-    std::int16_t CommPort() const;
-    int setCommPort(std::int16_t port);
+    std::int16_t portNumber() const;
+    int setPortNumber(std::int16_t port);
 
-    QString Settings() const;
+    QString settings() const;
     int setSettings(const QString& settings); // "9600,N,8,1" and the like
 
-    int InputLen() const;
-    int setInputLen(int length);
-    int RThreshold() const;
-    int setRThreshold(int threshold);
-    int SThreshold() const;
-    int setSThreshold(int threshold);
+    int inputLength() const;
+    int setInputLength(int length); // 0: takeInput() takes everything
+    int receiveThreshold() const;
+    int setReceiveThreshold(int threshold); // 0: no receive events
+    int sendThreshold() const;
+    int setSendThreshold(int threshold);    // 0: no send events
 
-    bool PortOpen() const;
-    int setPortOpen(bool open); // opening uses the values held at that moment
+    bool isOpen() const;
+    int setOpen(bool open); // opening uses the values held at that moment
 
     // Writes the text as one byte per character (Latin-1; others become '?'),
     // handed to the operating system before returning. PortNotOpen when closed.
-    int setOutput(const QString& text);
+    int write(const QString& text);
 
     // Takes the waiting bytes out of the buffer, one character per byte
-    // (all of them when InputLen is 0).
-    QString Input();
-    int InBufferCount() const;
-    int setInBufferCount(int count); // 0 discards what waits
+    // (all of them when inputLength() is 0).
+    QString takeInput();
+    int bytesWaiting() const;
+    int discardInput();
 
-    int CommEvent() const;
+    int lastEvent() const;
 
     // The device the port number stands for on this machine, empty when none.
     QString deviceName() const;
 
 signals:
-    // Raised on the window's thread; CommEvent tells why.
-    void OnComm();
+    // Raised on the window's thread; lastEvent() tells why.
+    void lineEvent();
     // The device went away under an open port (adapter unplugged, peer hung up).
     void hungUp();
 
@@ -76,12 +77,12 @@ private:
     void drain(int boundMs);
     int ioBoundMs(qint64 bytes) const;
 
-    std::int16_t commPort_ = 1;
+    std::int16_t portNumber_ = 1;
     QString settings_ = QStringLiteral("9600,N,8,1");
-    int inputLen_ = 0;
-    int rThreshold_ = 0;
-    int sThreshold_ = 0;
-    int commEvent_ = 0;
+    int inputLength_ = 0;
+    int receiveThreshold_ = 0;
+    int sendThreshold_ = 0;
+    int lastEvent_ = 0;
     int baud_ = 9600;        // rate of settings_, for the receive pacing
     bool hangingUp_ = false; // device gone; the port is closed on the next turn of the loop
     QSerialPort* port_ = nullptr;

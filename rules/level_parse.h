@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace meter {
+namespace level {
 
 // The level of the newest "dBm" in the pane: its number starts at the last
 // "-" before that "dBm" on the same line, and the four characters from that
@@ -19,4 +19,4 @@ enum class BarLook { OneRed, TwoYellow, ThreeGreen };
 // (rssi + 118) * 2: 50 and up three green, 26 to 49 two yellow, else one red.
 BarLook barLookFor(std::int16_t rssi);
 
-} // namespace meter
+} // namespace level

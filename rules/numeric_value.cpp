@@ -1,4 +1,4 @@
-#include "link/numeric_value.h"
+#include "rules/numeric_value.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "meter/level_parse.h"
+#include "rules/level_parse.h"
 
-#include "link/numeric_value.h"
+#include "rules/numeric_value.h"
 
-namespace meter {
+namespace level {
 
 std::optional<std::int16_t> parseLevel(const QString& paneText)
 {
@@ -46,4 +46,4 @@ BarLook barLookFor(std::int16_t rssi)
     return BarLook::OneRed;
 }
 
-} // namespace meter
+} // namespace level
