@@ -1,5 +1,8 @@
 #include "app/control_table.h"
 
+#include "meter/signal_meter.h"
+#include "meter/signal_segment.h"
+
 namespace controls {
 
 namespace {
@@ -26,26 +29,26 @@ constexpr bool Left = false;
 const std::array<ControlRow, 58> kTable = {{
     {"Label2", L, "Select comport:", 2400, 240, 1215, 255, Dark, Win, Left, Start, ""},
     {"Label3", L, "Data from modem:", 4440, 240, 1575, 255, Dark, Win, Left, Open, ""},
-    {"Command1", B, "Open port", 600, 480, 1695, 375, Olive, Win, Left, Start,
+    {id::OpenPort, B, "Open port", 600, 480, 1695, 375, Olive, Win, Left, Start,
      "Select correct COM port, baudrate and then press this."},
-    {"Combo2", C, "", 2520, 480, 1695, 315, Dark, Bold, Left, Start, ""},
-    {"Text2", Kind::ResponsePane, "", 4440, 480, 3615, 1095, Dark, Bold, Left, Open,
+    {id::PortList, C, "", 2520, 480, 1695, 315, Dark, Bold, Left, Start, ""},
+    {id::Pane, Kind::ResponsePane, "", 4440, 480, 3615, 1095, Dark, Bold, Left, Open,
      "Response from modem shows here. Doubleclick to clear."},
     {"Label1", L, "Select baudrate:", 2520, 960, 1215, 255, Dark, Win, Left, Start, ""},
-    {"Command36", B, "Close port", 600, 1080, 1695, 375, Olive, Win, Left, Start, ""},
-    {"Combo1", C, "", 2520, 1200, 1695, 315, Dark, Bold, Left, Start, ""},
-    {"Label8", L, "Signal:", 1080, 1920, 615, 255, Dark, Bold, Left, Meter, ""},
-    {"Shape1", S, "", 1800, 1800, 1575, 375, Seg, Win, Left, Meter, "", kRed},
-    {"Shape2", S, "", 3360, 1800, 1695, 375, Seg, Win, Left, Meter, "", kYellow},
-    {"Shape3", S, "", 5040, 1800, 1935, 375, Seg, Win, Left, Meter, "", kGreen},
+    {id::ClosePort, B, "Close port", 600, 1080, 1695, 375, Olive, Win, Left, Start, ""},
+    {id::PcRate, C, "", 2520, 1200, 1695, 315, Dark, Bold, Left, Start, ""},
+    {id::SignalLabel, L, "Signal:", 1080, 1920, 615, 255, Dark, Bold, Left, Meter, ""},
+    {id::Segment1, S, "", 1800, 1800, 1575, 375, Seg, Win, Left, Meter, "", kSegmentRed},
+    {id::Segment2, S, "", 3360, 1800, 1695, 375, Seg, Win, Left, Meter, "", kSegmentYellow},
+    {id::Segment3, S, "", 5040, 1800, 1935, 375, Seg, Win, Left, Meter, "", kSegmentGreen},
     {"Command22", B, "Disable transmission", 600, 2280, 1695, 375, Magenta, Win, Left, Open,
      "Press this before changing settings (if modem is receiving data)."},
     {"Command23", B, "Enable transmission", 3480, 2280, 1695, 375, Magenta, Win, Left, Open,
      "Press this before closing the software."},
-    {"Command2", B, "Get serial params", 600, 2880, 1695, 375, Olive, Win, Left, Open, ""},
-    {"Command21", B, "Set serial params", 3480, 2880, 1695, 375, Magenta, Win, Left, Open, ""},
-    {"Combo3", C, "", 6480, 2880, 975, 315, Dark, Bold, Left, Open, "Select baudrate."},
-    {"Text5", E, ",8,N,1", 7440, 2880, 735, 285, Dark, Bold, Ctr, Open,
+    {id::GetSerialParams, B, "Get serial params", 600, 2880, 1695, 375, Olive, Win, Left, Open, ""},
+    {id::SetSerialParams, B, "Set serial params", 3480, 2880, 1695, 375, Magenta, Win, Left, Open, ""},
+    {id::ModemRate, C, "", 6480, 2880, 975, 315, Dark, Bold, Left, Open, "Select baudrate."},
+    {id::SerialFormat, E, ",8,N,1", 7440, 2880, 735, 285, Dark, Bold, Ctr, Open,
      "Change additional serial settings. MUST be in this format."},
     {"Command7", B, "Get Rx freq", 600, 3480, 1695, 375, Olive, Win, Left, Open, ""},
     {"Command9", B, "Set Rx freq", 3480, 3480, 1695, 375, Magenta, Win, Left, Open, ""},
@@ -72,13 +75,13 @@ const std::array<ControlRow, 58> kTable = {{
     {"Command6", B, "Get repeater mode", 600, 7080, 1695, 375, Olive, Win, Left, Open, ""},
     {"Command31", B, "Set repeater OFF", 3480, 7080, 1695, 375, Magenta, Win, Left, Open, ""},
     {"Command32", B, "Set repeater ON", 6360, 7080, 1695, 375, Magenta, Win, Left, Open, ""},
-    {"Check1", Kind::CheckBox, "More settings...", 720, 7560, 1815, 375, Dark, Bold, Left, Open, ""},
+    {id::MoreSettings, Kind::CheckBox, "More settings...", 720, 7560, 1815, 375, Dark, Bold, Left, Open, ""},
     {"Command3", B, "Get modem type", 600, 8160, 1695, 375, Olive, Win, Left, Adv, ""},
     {"Command4", B, "Get serial number", 3480, 8160, 1695, 375, Olive, Win, Left, Adv, ""},
     {"Command5", B, "Get fw revision", 6360, 8160, 1695, 375, Olive, Win, Left, Adv, ""},
     {"Command20", B, "Get RSSI level", 600, 8760, 1695, 375, Olive, Win, Left, Adv,
      "Received signal strength. Available up to 7 seconds after last reception. "},
-    {"Command34", B, "Show RSSI graph", 3480, 8760, 1695, 375, Olive, Win, Left, Adv,
+    {id::SignalToggle, B, kShowSignalBar, 3480, 8760, 1695, 375, Olive, Win, Left, Adv,
      "Graphical signal strength. Turn it off before changing settings."},
     {"Command19", B, "Get noise level", 6360, 8760, 1695, 375, Olive, Win, Left, Adv, ""},
     {"Command24", B, "Get output power", 600, 9360, 1695, 375, Olive, Win, Left, Adv, ""},
@@ -89,12 +92,12 @@ const std::array<ControlRow, 58> kTable = {{
     {"Command27", B, "Set compatib. mode", 3480, 9960, 1695, 375, Magenta, Win, Left, Adv, ""},
     {"Text7", E, "0", 6360, 9960, 375, 285, Dark, Bold, Ctr, Adv,
      "Press question mark to get info about this."},
-    {"Command28", B, "?", 7800, 9960, 375, 375, Olive, Bold, Left, Adv, ""},
-    {"Command35", B, "Set factory defaults", 600, 10920, 1695, 495, Magenta, Win, Left, Adv,
+    {id::CompatibilityHelp, B, "?", 7800, 9960, 375, 375, Olive, Bold, Left, Adv, ""},
+    {id::FactoryDefaults, B, "Set factory defaults", 600, 10920, 1695, 495, Magenta, Win, Left, Adv,
      "This sets all settings to factory defaults."},
-    {"Command11", B, "Save settings", 3480, 10920, 1695, 495, Magenta, Win, Left, Open,
+    {id::SaveSettings, B, "Save settings", 3480, 10920, 1695, 495, Magenta, Win, Left, Open,
      "If settings have been changed Save settings must be pressed or settings are lost in next power cycle. "},
-    {"Command33", B, "Close software", 6360, 10920, 1815, 495, Olive, Win, Left, Start,
+    {id::CloseSoftware, B, "Close software", 6360, 10920, 1815, 495, Olive, Win, Left, Start,
      "If settings have been changed Save settings must be pressed or settings are lost in next power cycle."},
 }};
 
@@ -108,26 +111,5 @@ const std::array<std::string_view, 55> kTabOrder = {
     "Command32", "Check1", "Command33", "Label4", "Label5", "Label6", "Label7", "Command34",
     "Label8", "Command35", "Command36", "Combo3",
 };
-
-const std::array<std::string_view, 32> kPortOpenList = {
-    "Text2", "Label3", "Label4", "Label5", "Label6", "Check1", "Command22", "Command23",
-    "Command2", "Command21", "Command7", "Command9", "Command8", "Command10", "Command29",
-    "Command30", "Command11", "Command12", "Command13", "Command14", "Command15", "Command16",
-    "Command17", "Command18", "Command6", "Command31", "Command32", "Text5", "Text3", "Text4",
-    "Text1", "Combo3",
-};
-
-const std::array<std::string_view, 15> kAdvancedButtons = {
-    "Command3", "Command4", "Command5", "Command19", "Command20", "Command24", "Command25",
-    "Command26", "Command27", "Command28", "Command34", "Command35", "Text6", "Text7", "Label7",
-};
-
-const std::array<std::string_view, 16> kAdvancedHideList = {
-    "Command3", "Command4", "Command5", "Command19", "Command20", "Command24", "Command25",
-    "Command26", "Command27", "Command28", "Command34", "Command35", "Text6", "Text7", "Label7",
-    "Label8",
-};
-
-const std::array<std::string_view, 6> kRates = {"1200", "2400", "4800", "9600", "19200", "38400"};
 
 } // namespace controls

@@ -2,14 +2,35 @@
 // The window's controls as data: one row per control, read by one builder.
 
 #include <QRgb>
-#include <QString>
 #include <array>
 #include <string_view>
 
 namespace controls {
 
-// The tables hold plain ASCII texts.
-inline QString qstr(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+// The ids of the controls the window wires by hand; every other control is
+// reached through a table (the command table, the port-open list, the
+// advanced controls) that names it by id.
+namespace id {
+inline constexpr std::string_view OpenPort = "Command1";
+inline constexpr std::string_view ClosePort = "Command36";
+inline constexpr std::string_view CloseSoftware = "Command33";
+inline constexpr std::string_view PortList = "Combo2";
+inline constexpr std::string_view PcRate = "Combo1";
+inline constexpr std::string_view ModemRate = "Combo3";
+inline constexpr std::string_view Pane = "Text2";
+inline constexpr std::string_view MoreSettings = "Check1";
+inline constexpr std::string_view SerialFormat = "Text5";
+inline constexpr std::string_view GetSerialParams = "Command2";
+inline constexpr std::string_view SetSerialParams = "Command21";
+inline constexpr std::string_view SaveSettings = "Command11";
+inline constexpr std::string_view FactoryDefaults = "Command35";
+inline constexpr std::string_view CompatibilityHelp = "Command28";
+inline constexpr std::string_view SignalToggle = "Command34";
+inline constexpr std::string_view SignalLabel = "Label8";
+inline constexpr std::string_view Segment1 = "Shape1";
+inline constexpr std::string_view Segment2 = "Shape2";
+inline constexpr std::string_view Segment3 = "Shape3";
+} // namespace id
 
 enum class Kind { Label, Button, ChooserList, ResponsePane, EntryField, CheckBox, Segment };
 enum class Look { Dark, Olive, Magenta, Segment };
@@ -33,27 +54,11 @@ inline constexpr int kTwipsPerPixel = 15;
 inline constexpr QRgb kOlive = qRgb(192, 192, 0);
 inline constexpr QRgb kMagenta = qRgb(255, 0, 255);
 inline constexpr QRgb kDarkBack = qRgb(63, 63, 63);
-inline constexpr QRgb kRed = qRgb(255, 0, 0);
-inline constexpr QRgb kYellow = qRgb(255, 255, 0);
-inline constexpr QRgb kGreen = qRgb(0, 255, 0);
 
 extern const std::array<ControlRow, 58> kTable;
 
 // Tab order over the controls that take the focus (labels keep their places
 // in the order but never take it; hidden controls are skipped).
 extern const std::array<std::string_view, 55> kTabOrder;
-
-// Shown by OpenPort in this order; ClosePort hides them first, in the same order.
-extern const std::array<std::string_view, 32> kPortOpenList;
-
-// The advanced buttons: what "More settings..." shows, in this order.
-extern const std::array<std::string_view, 15> kAdvancedButtons;
-
-// What unticking "More settings..." hides, and ClosePort after kPortOpenList:
-// the advanced buttons, then the signal bar's label.
-extern const std::array<std::string_view, 16> kAdvancedHideList;
-
-// The six rates offered by the PC-rate and the modem-rate list.
-extern const std::array<std::string_view, 6> kRates;
 
 } // namespace controls

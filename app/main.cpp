@@ -1,16 +1,14 @@
-#include "app/form1.h"
+#include "app/identity.h"
+#include "app/main_window.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumerack"));
-    QApplication::setOrganizationName(QStringLiteral("Lumerack"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/lumerack.ico")));
+    identity::apply();
 
-    Form1 form;
-    form.show();
+    MainWindow window;
+    window.show();
     return app.exec();
 }

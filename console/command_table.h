@@ -28,6 +28,12 @@ inline constexpr std::string_view kSetSerialParams = "SL%B=";
 inline constexpr std::string_view kStoreSettings = "SL**>";
 inline constexpr std::string_view kFactoryDefaults = "SL*R>";
 
+// The advanced buttons: what "More settings..." shows, in this order.
+inline constexpr std::array<std::string_view, 15> kAdvancedControls = {
+    "Command3", "Command4", "Command5", "Command19", "Command20", "Command24", "Command25",
+    "Command26", "Command27", "Command28", "Command34", "Command35", "Text6", "Text7", "Label7",
+};
+
 // The compatibility-mode help: six lines joined by CR LF, none after the last.
 extern const std::string_view kCompatibilityHelp;
 

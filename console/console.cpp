@@ -1,140 +1,119 @@
 #include "console/console.h"
 
-#include "app/control_table.h"
-#include "app/form1.h"
-#include "app/message_boxes.h"
 #include "console/command_table.h"
 #include "link/chooser_list.h"
-#include "wait/wait_with_messages.h"
-#include "serial/serial_port_control.h"
+#include "link/control_sets.h"
+#include "link/message_boxes.h"
+#include "link/modem_link.h"
 #include "link/port_switch.h"
 #include "link/response_pane.h"
-#include "link/transport.h"
+#include "rules/ascii_text.h"
+#include "serial/serial_port_control.h"
+#include "wait/wait_with_messages.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 void pause200ms() { waiting::waitWithMessages(200, 0, 0); }
 } // namespace
 
-Console::Console(Form1& form) : form_(form)
+Console::Console(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts))
 {
-    for (const auto& row : commands::kFixed) {
-        QObject::connect(form_.button(row.button), &QPushButton::clicked, &form_,
-                         [this, command = row.command] { sendFixed(command); });
-    }
-    for (const auto& row : commands::kFromField) {
-        QObject::connect(form_.button(row.button), &QPushButton::clicked, &form_,
-                         [this, row] { sendFromField(row.field, row.prefix); });
-    }
-    const struct {
-        std::string_view button;
-        void (Console::*handler)();
-    } others[] = {
-        {"Command28", &Console::showCompatibilityHelp}, {"Command2", &Console::GetSerialParams},
-        {"Command21", &Console::SetSerialParams},       {"Command11", &Console::SaveSettings},
-        {"Command35", &Console::SetFactoryDefaults},    {"Command33", &Console::CloseSoftware},
-    };
-    for (const auto& o : others) {
-        QObject::connect(form_.button(o.button), &QPushButton::clicked, &form_,
-                         [this, h = o.handler] { (this->*h)(); });
-    }
-    QObject::connect(form_.Check1(), &QCheckBox::clicked, &form_, [this] { Check1_Click(); });
+    connect(&parts_.moreSettings, &QCheckBox::clicked, this, &Console::toggleAdvanced);
 }
 
-void Console::emptyPane() { form_.Text2()->setText(QString()); }
+void Console::emptyPane() { parts_.pane.setText(QString()); }
 
 void Console::sendFixed(std::string_view command)
 {
     emptyPane();
-    form_.transport().SendCommand(controls::qstr(command));
+    parts_.link.sendCommand(fromAscii(command));
 }
 
-void Console::sendFromField(std::string_view field, std::string_view prefix)
+void Console::sendFromField(std::string_view prefix, const QLineEdit& field)
 {
     emptyPane();
-    form_.transport().SendCommand(controls::qstr(prefix) + form_.field(field)->text());
+    parts_.link.sendCommand(fromAscii(prefix) + field.text());
 }
 
-void Console::showCompatibilityHelp() { boxes::information(&form_, controls::qstr(commands::kCompatibilityHelp)); }
-
-void Console::Check1_Click()
+void Console::showCompatibilityHelp()
 {
-    if (form_.Check1()->isChecked()) {
-        for (std::string_view name : controls::kAdvancedButtons)
-            form_.control(name)->show();
-    } else {
-        for (std::string_view name : controls::kAdvancedHideList)
-            form_.control(name)->hide();
-    }
+    boxes::information(parts_.boxParent, fromAscii(commands::kCompatibilityHelp));
 }
 
-void Console::GetSerialParams()
+void Console::toggleAdvanced()
 {
-    emptyPane();
-    pause200ms();
-    form_.ports().ClosePort();
-    pause200ms();
-    form_.ports().OpenPort();
-    form_.transport().SendCommand(controls::qstr(commands::kGetSerialParams)); // also after a failed reopen
+    if (parts_.moreSettings.isChecked())
+        showAll(parts_.advancedShown);
+    else
+        hideAll(parts_.advancedHidden);
 }
 
-void Console::SetSerialParams()
+void Console::getSerialParams()
 {
     emptyPane();
-    form_.transport().SendCommand(controls::qstr(commands::kSetSerialParams) + form_.list("Combo3")->text()
-                                  + form_.field("Text5")->text());
     pause200ms();
-    form_.ports().ClosePort();
+    parts_.ports.closePort();
     pause200ms();
-    form_.ports().OpenPort();
+    parts_.ports.openPort();
+    parts_.link.sendCommand(fromAscii(commands::kGetSerialParams)); // also after a failed reopen
 }
 
-void Console::SaveSettings()
+void Console::setSerialParams()
 {
-    if (!boxes::askYesNo(&form_, QStringLiteral("All changed settings will be saved. Are you sure?"))) {
-        boxes::information(&form_, QStringLiteral("Settings NOT saved."));
+    emptyPane();
+    parts_.link.sendCommand(fromAscii(commands::kSetSerialParams) + parts_.modemRate.text()
+                            + parts_.serialFormat.text());
+    pause200ms();
+    parts_.ports.closePort();
+    pause200ms();
+    parts_.ports.openPort();
+}
+
+void Console::saveSettings()
+{
+    if (!boxes::askYesNo(parts_.boxParent, QStringLiteral("All changed settings will be saved. Are you sure?"))) {
+        boxes::information(parts_.boxParent, QStringLiteral("Settings NOT saved."));
         return;
     }
     emptyPane();
-    form_.transport().SendCommand(controls::qstr(commands::kStoreSettings));
+    parts_.link.sendCommand(fromAscii(commands::kStoreSettings));
     pause200ms();
 }
 
-void Console::SetFactoryDefaults()
+void Console::setFactoryDefaults()
 {
-    if (!boxes::askYesNo(&form_, QStringLiteral("ALL SETTINGS ARE RESTORED TO FACTORY DEFAULTS AND "
-                                                "MODEM NEEDS TO BE POWER CYCLED!!! Are you sure?"))) {
-        boxes::information(&form_, QStringLiteral("Factory defaults NOT restored."));
+    if (!boxes::askYesNo(parts_.boxParent, QStringLiteral("ALL SETTINGS ARE RESTORED TO FACTORY DEFAULTS AND "
+                                                          "MODEM NEEDS TO BE POWER CYCLED!!! Are you sure?"))) {
+        boxes::information(parts_.boxParent, QStringLiteral("Factory defaults NOT restored."));
         return;
     }
-    const bool restored = form_.transport().SendCommand(controls::qstr(commands::kFactoryDefaults));
+    const bool restored = parts_.link.sendCommand(fromAscii(commands::kFactoryDefaults));
     pause200ms();
-    const bool stored = form_.transport().SendCommand(controls::qstr(commands::kStoreSettings));
+    const bool stored = parts_.link.sendCommand(fromAscii(commands::kStoreSettings));
     pause200ms();
     // The port can be closed during the first pause; then the modem never got
     // both frames, and saying otherwise would send the technician to power
     // cycle a modem that was never reset.
     if (restored && stored) {
-        boxes::information(&form_, QStringLiteral("Factory defaults restored. Power cycle the modem "
-                                                  "and connect again. Baudrate is 9600."));
+        boxes::information(parts_.boxParent, QStringLiteral("Factory defaults restored. Power cycle the modem "
+                                                            "and connect again. Baudrate is 9600."));
     } else {
-        boxes::information(&form_, QStringLiteral("Factory defaults NOT restored."));
+        boxes::information(parts_.boxParent, QStringLiteral("Factory defaults NOT restored."));
     }
 }
 
-void Console::CloseSoftware()
+void Console::closeSoftware()
 {
-    SerialPortControl& comm = form_.MSComm1();
+    SerialPortControl& port = parts_.port;
     // Opens with what the control holds; the window keeps its state.
-    if (!comm.isOpen()) {
-        if (int e = comm.setOpen(true))
-            form_.ports().reportFailure(e);
+    if (!port.isOpen()) {
+        if (int e = port.setOpen(true))
+            parts_.ports.reportFailure(e);
     }
-    form_.transport().SendCommand(controls::qstr(commands::kEnableTransmission));
-    if (comm.isOpen())
-        comm.setOpen(false); // drains: the enable frame is on the line first
-    form_.endRun();
+    parts_.link.sendCommand(fromAscii(commands::kEnableTransmission));
+    if (port.isOpen())
+        port.setOpen(false); // drains: the enable frame is on the line first
+    parts_.endRun();
 }

@@ -25,7 +25,7 @@ ChooserList::ChooserList(QWidget* parent) : QComboBox(parent)
     // entry would otherwise count as a pick of that entry.
     QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     QObject::disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
-    connect(this, &QComboBox::activated, this, &ChooserList::Click);
+    connect(this, &QComboBox::activated, this, &ChooserList::picked);
 }
 
 void ChooserList::setText(const QString& text)

@@ -1,5 +1,5 @@
 #pragma once
-// An editable drop-down list whose Click comes only from a pick: the mouse in
+// An editable drop-down list that reports only a pick: the mouse in
 // the opened list or the arrow keys in the edit field. Setting the text from
 // the program and typing raise nothing.
 
@@ -16,7 +16,7 @@ public:
     void setText(const QString& text);
 
 signals:
-    void Click();
+    void picked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,19 +1,14 @@
 #include "link/port_switch.h"
 
-#include "app/control_table.h"
-#include "app/form1.h"
-#include "app/message_boxes.h"
-#include "link/chooser_list.h"
-#include "serial/serial_port_control.h"
+#include "link/control_sets.h"
+#include "link/message_boxes.h"
+#include "link/port_choosers.h"
 #include "rules/numeric_value.h"
+#include "serial/serial_port_control.h"
 
 #include <QPushButton>
 
-PortSwitch::PortSwitch(Form1& form) : form_(form)
-{
-    QObject::connect(form_.button("Command1"), &QPushButton::clicked, &form_, [this] { OpenPort(); });
-    QObject::connect(form_.button("Command36"), &QPushButton::clicked, &form_, [this] { ClosePort(); });
-}
+PortSwitch::PortSwitch(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
 
 QString PortSwitch::failureMessage(int number)
 {
@@ -27,52 +22,52 @@ QString PortSwitch::failureMessage(int number)
     }
 }
 
-void PortSwitch::reportFailure(int number) { boxes::critical(&form_, failureMessage(number)); }
+void PortSwitch::reportFailure(int number) { boxes::critical(parts_.boxParent, failureMessage(number)); }
 
-void PortSwitch::OpenPort()
+void PortSwitch::openPort()
 {
-    SerialPortControl& comm = form_.MSComm1();
+    SerialPortControl& port = parts_.port;
 
     // A failing step ends the operation; what the steps before it wrote stays.
-    const auto port = numeric::toInt16(numeric::numericValue(form_.list("Combo2")->text()));
-    if (!port)
+    const auto number = numeric::toInt16(numeric::numericValue(parts_.choosers.portText()));
+    if (!number)
         return reportFailure(kPortNumberOutOfRange);
-    if (int e = comm.setPortNumber(*port))
+    if (int e = port.setPortNumber(*number))
         return reportFailure(e);
 
     // Only a text that is exactly one of the six rates changes the line settings.
-    const QString rate = form_.list("Combo1")->text();
-    for (std::string_view r : controls::kRates) {
-        if (rate == controls::qstr(r)) {
-            if (int e = comm.setSettings(rate + QStringLiteral(",N,8,1")))
-                return reportFailure(e);
-        }
-    }
-
-    if (int e = comm.setInputLength(0))
-        return reportFailure(e);
-    if (int e = comm.setReceiveThreshold(1))
-        return reportFailure(e);
-    if (int e = comm.setSendThreshold(1))
-        return reportFailure(e);
-    if (int e = comm.setOpen(true))
-        return reportFailure(e);
-
-    form_.button("Command1")->setText(QStringLiteral("Port is open"));
-    for (std::string_view name : controls::kPortOpenList)
-        form_.control(name)->show();
-}
-
-void PortSwitch::ClosePort()
-{
-    SerialPortControl& comm = form_.MSComm1();
-    if (comm.isOpen()) {
-        if (int e = comm.setOpen(false))
+    const QString rate = parts_.choosers.pcRateText();
+    if (isOfferedRate(rate)) {
+        if (int e = port.setSettings(rate + QStringLiteral(",N,8,1")))
             return reportFailure(e);
     }
-    form_.button("Command1")->setText(QStringLiteral("Open port"));
-    for (std::string_view name : controls::kPortOpenList)
-        form_.control(name)->hide();
-    for (std::string_view name : controls::kAdvancedHideList)
-        form_.control(name)->hide();
+
+    if (int e = port.setInputLength(0))
+        return reportFailure(e);
+    if (int e = port.setReceiveThreshold(1))
+        return reportFailure(e);
+    if (int e = port.setSendThreshold(1))
+        return reportFailure(e);
+    if (int e = port.setOpen(true))
+        return reportFailure(e);
+
+    parts_.openButton.setText(QStringLiteral("Port is open"));
+    showAll(parts_.shownWhenOpen);
+}
+
+void PortSwitch::closePort()
+{
+    SerialPortControl& port = parts_.port;
+    if (port.isOpen()) {
+        if (int e = port.setOpen(false))
+            return reportFailure(e);
+    }
+    showPortClosed();
+}
+
+void PortSwitch::showPortClosed()
+{
+    parts_.openButton.setText(QStringLiteral("Open port"));
+    hideAll(parts_.shownWhenOpen);
+    hideAll(parts_.alsoHiddenWhenClosed);
 }

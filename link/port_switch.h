@@ -2,16 +2,43 @@
 // Opening and closing the one port, and the window's port-closed and
 // port-open states that go with it.
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <array>
+#include <string_view>
 
-class Form1;
+class PortChoosers;
+class QPushButton;
+class QWidget;
+class SerialPortControl;
 
-class PortSwitch {
+// The controls that opening the port shows, in this order; closing hides
+// them first, in the same order.
+inline constexpr std::array<std::string_view, 32> kPortOpenControls = {
+    "Text2", "Label3", "Label4", "Label5", "Label6", "Check1", "Command22", "Command23",
+    "Command2", "Command21", "Command7", "Command9", "Command8", "Command10", "Command29",
+    "Command30", "Command11", "Command12", "Command13", "Command14", "Command15", "Command16",
+    "Command17", "Command18", "Command6", "Command31", "Command32", "Text5", "Text3", "Text4",
+    "Text1", "Combo3",
+};
+
+class PortSwitch : public QObject {
+    Q_OBJECT
 public:
-    explicit PortSwitch(Form1& form);
+    struct Parts {
+        SerialPortControl& port;
+        const PortChoosers& choosers;     // the port number and the rate to open with
+        QPushButton& openButton;          // its caption tells whether the port is open
+        QList<QWidget*> shownWhenOpen;    // kPortOpenControls
+        QList<QWidget*> alsoHiddenWhenClosed;
+        QWidget* boxParent;
+    };
 
-    void OpenPort();
-    void ClosePort();
+    explicit PortSwitch(Parts parts, QObject* parent = nullptr);
+
+    void openPort();
+    void closePort();
 
     // The text of the box that reports a refusal with this number.
     static QString failureMessage(int number);
@@ -21,5 +48,7 @@ public:
     static constexpr int kPortNumberOutOfRange = 6; // the classic "Overflow"
 
 private:
-    Form1& form_;
+    void showPortClosed();
+
+    Parts parts_;
 };

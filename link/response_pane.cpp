@@ -12,6 +12,13 @@ ResponsePane::ResponsePane(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &ResponsePane::onEdited);
+    connect(this, &ResponsePane::changed, this, &ResponsePane::applyLimit);
+}
+
+ResponsePane::~ResponsePane()
+{
+    // The text widget below tears its document down after this part is gone.
+    disconnect(this, &QPlainTextEdit::textChanged, this, &ResponsePane::onEdited);
 }
 
 void ResponsePane::setText(const QString& text)
@@ -23,8 +30,10 @@ void ResponsePane::setText(const QString& text)
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
     updating_ = false;
-    emit Change();
+    emit changed();
 }
+
+void ResponsePane::showReceived(const QString& received) { setText(pane::afterReceive(exact_, received)); }
 
 void ResponsePane::onEdited()
 {
@@ -35,11 +44,18 @@ void ResponsePane::onEdited()
         return;
     exact_ = pane::applyDisplayEdit(exact_, shown_, now);
     shown_ = now;
-    emit Change();
+    emit changed();
+}
+
+void ResponsePane::applyLimit()
+{
+    const QString kept = pane::afterChange(exact_);
+    if (kept.size() != exact_.size())
+        setText(kept);
 }
 
 void ResponsePane::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    emit DblClick();
+    setText(QString());
 }

@@ -1,17 +1,18 @@
 #include "serial/port_map.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QtGlobal>
-
 
 namespace portmap {
 
 QString linkFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Lumerack/ports");
+        + QLatin1Char('/') + QCoreApplication::organizationName()
+        + QStringLiteral("/ports");
 }
 
 QString deviceFor(int port, const QString& folder)

@@ -6,7 +6,8 @@
 namespace portmap {
 
 // The folder of per-user port links: a link named comN there names the device
-// for port N. $XDG_CONFIG_HOME/Lumerack/ports on Linux.
+// for port N. $XDG_CONFIG_HOME/<organization>/ports on Linux, beside the
+// settings.
 QString linkFolder();
 
 // The device for the port number, or an empty text when the number names no

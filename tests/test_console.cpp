@@ -2,10 +2,11 @@
 // the pauses between them, the questions and the reconnects.
 
 #include "app/control_table.h"
+#include "console/command_table.h"
 #include "link/chooser_list.h"
 #include "link/response_pane.h"
 #include "sim/modem_sim.h"
-#include "support/form_fixture.h"
+#include "support/window_fixture.h"
 #include "support/line_record.h"
 #include "support/message_box_answerer.h"
 
@@ -22,7 +23,7 @@ using namespace std::chrono;
 
 namespace {
 
-using OpenConsole = OpenedForm;
+using OpenConsole = OpenedWindow;
 
 const QString kFactoryQuestion =
     "ALL SETTINGS ARE RESTORED TO FACTORY DEFAULTS AND MODEM NEEDS TO BE POWER CYCLED!!! Are you sure?";
@@ -93,18 +94,18 @@ void TestConsole::fixedCommandButtons()
     QFETCH(QByteArray, line);
     OpenConsole c;
     QVERIFY(c.opened);
-    clickMoreSettings(*c.form);
-    QPushButton* b = c.form->button(button.toStdString());
+    clickMoreSettings(*c.window);
+    QPushButton* b = c.window->button(button.toStdString());
     QCOMPARE(b->text(), caption);
     QVERIFY(b->isVisible());
 
     c.sim.answer(line.chopped(2), "REPLY\r\n");
-    c.form->Text2()->setText("earlier reply\r\n");
+    c.window->pane()->setText("earlier reply\r\n");
     QTest::mouseClick(b, Qt::LeftButton);
     // The pane is empty when the frame goes out; only the answer follows.
-    QCOMPARE(c.form->Text2()->text(), QString());
+    QCOMPARE(c.window->pane()->text(), QString());
     QCOMPARE(lineAfter(c.sim, line.size()), line);
-    QTRY_COMPARE(c.form->Text2()->text(), QString("REPLY\r\n\r\n"));
+    QTRY_COMPARE(c.window->pane()->text(), QString("REPLY\r\n\r\n"));
 
     // Every press writes its frame again.
     QTest::mouseClick(b, Qt::LeftButton);
@@ -138,17 +139,17 @@ void TestConsole::fieldCommandButtons()
     QFETCH(QByteArray, line);
     OpenConsole c;
     QVERIFY(c.opened);
-    clickMoreSettings(*c.form);
-    QLineEdit* f = c.form->field(field.toStdString());
+    clickMoreSettings(*c.window);
+    QLineEdit* f = c.window->field(field.toStdString());
     if (!typed.isNull()) {
         f->selectAll();
         f->del();
         f->insert(typed);
     }
     QTest::keyClick(f, Qt::Key_Return); // Enter in a field sends nothing
-    c.form->Text2()->setText("old");
-    QTest::mouseClick(c.form->button(button.toStdString()), Qt::LeftButton);
-    QCOMPARE(c.form->Text2()->text(), QString());
+    c.window->pane()->setText("old");
+    QTest::mouseClick(c.window->button(button.toStdString()), Qt::LeftButton);
+    QCOMPARE(c.window->pane()->text(), QString());
     QCOMPARE(lineAfter(c.sim, line.size()), line);
     QCOMPARE(f->text(), typed.isNull() ? f->text() : typed);
 }
@@ -157,10 +158,10 @@ void TestConsole::compatibilityHelp()
 {
     OpenConsole c;
     QVERIFY(c.opened);
-    clickMoreSettings(*c.form);
-    c.form->Text2()->setText("kept");
+    clickMoreSettings(*c.window);
+    c.window->pane()->setText("kept");
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(c.form->button("Command28"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button("Command28"), Qt::LeftButton);
     QCOMPARE(boxes.seen().size(), 1);
     const SeenBox& box = boxes.seen().first();
     QCOMPARE(box.title, QString("Lumerack"));
@@ -170,7 +171,7 @@ void TestConsole::compatibilityHelp()
                                "3 = TrimTalk GMSK, Rx fits PacCrest modems\r\n"
                                "4 = TrimTalk GMSK, Rx fits Trimble modems\r\n5 = PacCrest-FST"));
     QCOMPARE(box.text.size(), 158);
-    QCOMPARE(c.form->Text2()->text(), QString("kept"));
+    QCOMPARE(c.window->pane()->text(), QString("kept"));
     QCOMPARE(lineAfter(c.sim, 0), QByteArray());
 }
 
@@ -178,31 +179,31 @@ void TestConsole::moreSettingsAcrossAReopen()
 {
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
+    WindowProbe& window = *c.window;
     auto advancedShown = [&] {
         int shown = 0;
-        for (auto name : controls::kAdvancedButtons)
-            shown += form.control(name)->isVisible();
+        for (auto name : commands::kAdvancedControls)
+            shown += window.control(name)->isVisible();
         return shown;
     };
-    form.Text2()->setText("kept");
-    clickMoreSettings(form);
-    QVERIFY(form.Check1()->isChecked());
+    window.pane()->setText("kept");
+    clickMoreSettings(window);
+    QVERIFY(window.moreSettings()->isChecked());
     QCOMPARE(advancedShown(), 15);
-    QVERIFY(!form.label("Label8")->isVisible());
-    QCOMPARE(form.Text2()->text(), QString("kept"));
+    QVERIFY(!window.label("Label8")->isVisible());
+    QCOMPARE(window.pane()->text(), QString("kept"));
 
-    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
     QCOMPARE(advancedShown(), 0);
-    QVERIFY(!form.Check1()->isVisible());
-    QVERIFY(openOn(form, c.sim));
-    QVERIFY(form.Check1()->isChecked()); // the tick survives, the buttons do not
+    QVERIFY(!window.moreSettings()->isVisible());
+    QVERIFY(openOn(window, c.sim));
+    QVERIFY(window.moreSettings()->isChecked()); // the tick survives, the buttons do not
     QCOMPARE(advancedShown(), 0);
 
-    clickMoreSettings(form);
-    QVERIFY(!form.Check1()->isChecked());
+    clickMoreSettings(window);
+    QVERIFY(!window.moreSettings()->isChecked());
     QCOMPARE(advancedShown(), 0);
-    clickMoreSettings(form);
+    clickMoreSettings(window);
     QCOMPARE(advancedShown(), 15);
     QCOMPARE(lineAfter(c.sim, 0), QByteArray());
 }
@@ -211,49 +212,49 @@ void TestConsole::getSerialParams()
 {
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
-    clickMoreSettings(form);
+    WindowProbe& window = *c.window;
+    clickMoreSettings(window);
     c.sim.answer("SL%B?", "19200,8,N,1\r\n");
     // Chosen while the port is open: takes effect with the reconnect.
-    form.list("Combo1")->lineEdit()->setText("9600");
-    form.Text2()->setText("old");
+    window.list("Combo1")->lineEdit()->setText("9600");
+    window.pane()->setText("old");
 
     QStringList captions;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const QString now = form.button("Command1")->text();
+        const QString now = window.button("Command1")->text();
         if (captions.isEmpty() || captions.last() != now)
             captions << now;
     });
     watch.start(5);
     QTimer::singleShot(60, [&] { c.sim.send("EARLY"); });
     const auto pressed = steady_clock::now();
-    QTest::mouseClick(form.button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(window.button("Command2"), Qt::LeftButton);
     watch.stop();
-    if (captions.last() != form.button("Command1")->text())
-        captions << form.button("Command1")->text();
+    if (captions.last() != window.button("Command1")->text())
+        captions << window.button("Command1")->text();
 
     QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL%B?\r\n"));
     QVERIFY(msBetween(pressed, c.sim.frames().first().first) >= 380);
     QCOMPARE(captions, QStringList({"Port is open", "Open port", "Port is open"}));
     QCOMPARE(c.sim.lineSettings().baud, 9600);
-    QTRY_COMPARE(form.Text2()->text(), QString("EARLY\r\n19200,8,N,1\r\n\r\n"));
+    QTRY_COMPARE(window.pane()->text(), QString("EARLY\r\n19200,8,N,1\r\n\r\n"));
     // The reopen shows the port-open set only: the ticked box keeps its tick.
-    QVERIFY(form.Check1()->isChecked());
-    QVERIFY(!form.button("Command35")->isVisible());
+    QVERIFY(window.moreSettings()->isChecked());
+    QVERIFY(!window.button("Command35")->isVisible());
 }
 
 void TestConsole::getSerialParamsWhenTheReopenFails()
 {
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
-    form.list("Combo2")->setText(" 999");
+    WindowProbe& window = *c.window;
+    window.list("Combo2")->setText(" 999");
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(form.button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(window.button("Command2"), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({"Invalid port number."}));
-    QCOMPARE(form.button("Command1")->text(), QString("Open port"));
-    QVERIFY(!form.Text2()->isVisible());
+    QCOMPARE(window.button("Command1")->text(), QString("Open port"));
+    QVERIFY(!window.pane()->isVisible());
     QCOMPARE(lineAfter(c.sim, 0), QByteArray()); // the query after it went nowhere
 }
 
@@ -284,27 +285,27 @@ void TestConsole::setSerialParams()
     QFETCH(int, reopenedAt);
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
+    WindowProbe& window = *c.window;
     if (!modemRatePick.isNull())
-        pickWithMouse(form.list("Combo3"), modemRatePick);
+        pickWithMouse(window.list("Combo3"), modemRatePick);
     if (!modemRateTyped.isNull())
-        form.list("Combo3")->lineEdit()->setText(modemRateTyped);
+        window.list("Combo3")->lineEdit()->setText(modemRateTyped);
     if (!format.isNull())
-        form.field("Text5")->setText(format);
+        window.field("Text5")->setText(format);
     c.sim.answer(line.chopped(2), "OK\r\n");
 
     const auto pressed = steady_clock::now();
-    QTest::mouseClick(form.button("Command21"), Qt::LeftButton);
+    QTest::mouseClick(window.button("Command21"), Qt::LeftButton);
     const auto returned = steady_clock::now();
     QCOMPARE(lineAfter(c.sim, line.size()), line);
     QVERIFY(msBetween(pressed, returned) >= 380);
-    QCOMPARE(form.button("Command1")->text(), QString("Port is open"));
+    QCOMPARE(window.button("Command1")->text(), QString("Port is open"));
     const ModemSim::LineSettings seen = c.sim.lineSettings();
     QCOMPARE(seen.baud, reopenedAt);
     QCOMPARE(seen.dataBits, 8);
     QCOMPARE(seen.parity, 'N');
     // The answer that came before the close is still shown after the reopen.
-    QTRY_COMPARE(form.Text2()->text(), QString("OK\r\n\r\n"));
+    QTRY_COMPARE(window.pane()->text(), QString("OK\r\n\r\n"));
     // The remembered PC rate is only ever what was picked in its own list.
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Lumerack", "Lumerack");
     QVERIFY(!s.contains("Settings/BaudRate"));
@@ -325,10 +326,10 @@ void TestConsole::saveSettings()
     QFETCH(bool, saved);
     OpenConsole c;
     QVERIFY(c.opened);
-    c.form->Text2()->setText("old");
+    c.window->pane()->setText("old");
     MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
     const auto pressed = steady_clock::now();
-    QTest::mouseClick(c.form->button("Command11"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button("Command11"), Qt::LeftButton);
     const auto returned = steady_clock::now();
 
     QCOMPARE(boxes.seen().first().text, QString("All changed settings will be saved. Are you sure?"));
@@ -338,13 +339,13 @@ void TestConsole::saveSettings()
     if (saved) {
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL**>\r\n"));
-        QCOMPARE(c.form->Text2()->text(), QString());
+        QCOMPARE(c.window->pane()->text(), QString());
         QVERIFY(msBetween(c.sim.frames().first().last, returned) >= 150);
     } else {
         QCOMPARE(boxes.texts(), QStringList({boxes.seen().first().text, "Settings NOT saved."}));
         QCOMPARE(boxes.seen().last().icon, QMessageBox::Information);
         QCOMPARE(lineAfter(c.sim, 0), QByteArray());
-        QCOMPARE(c.form->Text2()->text(), QString("old"));
+        QCOMPARE(c.window->pane()->text(), QString("old"));
         QVERIFY(msBetween(pressed, returned) < 1000);
     }
 }
@@ -364,12 +365,12 @@ void TestConsole::factoryDefaults()
     QFETCH(bool, restored);
     OpenConsole c;
     QVERIFY(c.opened);
-    clickMoreSettings(*c.form);
+    clickMoreSettings(*c.window);
     c.sim.answer("SL*R>", "OK\r\n");
     c.sim.answer("SL**>", "OK\r\n");
-    c.form->Text2()->setText("before\r\n");
+    c.window->pane()->setText("before\r\n");
     MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
-    QTest::mouseClick(c.form->button("Command35"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button("Command35"), Qt::LeftButton);
 
     QCOMPARE(boxes.seen().size(), 2);
     QCOMPARE(boxes.seen().first().text, kFactoryQuestion);
@@ -383,11 +384,11 @@ void TestConsole::factoryDefaults()
         QVERIFY2(spacing >= 180 && spacing < 400, qPrintable(QString::number(spacing)));
         QVERIFY(msBetween(frames[1].last, boxes.seen().last().at) >= 180);
         // Never emptied: the answers come behind what the pane held.
-        QVERIFY(c.form->Text2()->text().startsWith("before\r\nOK\r\n"));
+        QVERIFY(c.window->pane()->text().startsWith("before\r\nOK\r\n"));
     } else {
         QCOMPARE(boxes.seen().last().text, QString("Factory defaults NOT restored."));
         QCOMPARE(lineAfter(c.sim, 0), QByteArray());
-        QCOMPARE(c.form->Text2()->text(), QString("before\r\n"));
+        QCOMPARE(c.window->pane()->text(), QString("before\r\n"));
     }
 }
 
@@ -395,13 +396,13 @@ void TestConsole::factoryDefaultsWhenThePortClosesDuringTheWait()
 {
     OpenConsole c;
     QVERIFY(c.opened);
-    clickMoreSettings(*c.form);
+    clickMoreSettings(*c.window);
     MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
     QObject::connect(&boxes, &MessageBoxAnswerer::boxSeen, [&](const QString& text) {
         if (text == kFactoryQuestion)
-            QTimer::singleShot(100, [&] { c.form->button("Command36")->click(); });
+            QTimer::singleShot(100, [&] { c.window->button("Command36")->click(); });
     });
-    QTest::mouseClick(c.form->button("Command35"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button("Command35"), Qt::LeftButton);
     QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL*R>\r\n"));
     QCOMPARE(boxes.texts(), QStringList({kFactoryQuestion, "Factory defaults NOT restored."}));
 }

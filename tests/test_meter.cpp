@@ -1,13 +1,13 @@
 // The signal-strength meter in the window, against the modem simulator: its
 // switch, the polling cycle as the modem sees it, and the bar a reply leaves.
 
-#include "app/form1.h"
-#include "app/signal_segment.h"
+#include "app/main_window.h"
+#include "meter/signal_segment.h"
 #include "link/response_pane.h"
-#include "meter/meter.h"
+#include "meter/signal_meter.h"
 #include "sim/modem_sim.h"
 #include "support/event_wait.h"
-#include "support/form_fixture.h"
+#include "support/window_fixture.h"
 #include "support/line_record.h"
 #include "support/message_box_answerer.h"
 
@@ -26,11 +26,11 @@ const QString kShow = QStringLiteral("Show RSSI graph");
 const QString kHide = QStringLiteral("Hide RSSI graph");
 
 // The bar as the technician sees it, segment by segment.
-QString bar(Form1& form)
+QString bar(WindowProbe& window)
 {
     QStringList parts;
     for (const char* name : {"Shape1", "Shape2", "Shape3"}) {
-        const SignalSegment* s = form.segment(name);
+        const SignalSegment* s = window.segment(name);
         parts << QStringLiteral("%1 %2 %3")
                      .arg(QLatin1String(name), s->isVisible() ? "shown" : "hidden", s->fill().name());
     }
@@ -58,7 +58,7 @@ QByteArrayList framesFor(std::initializer_list<const char*> commands)
     return out;
 }
 
-// What one tick puts on the line, by the value Laskuri has after it.
+// What one tick puts on the line, by the tick count it leaves behind.
 QByteArrayList tickFrames(int laskuriAfter)
 {
     if (laskuriAfter == 3)
@@ -77,22 +77,22 @@ QString withoutBreaks(QString s)
 
 // The modem sends `bytes`; true once all of them are in the pane (the pane
 // puts a line break after each read, so those are left out of the match).
-bool deliver(ModemSim& sim, Form1& form, const QByteArray& bytes, const ModemSim::Options& options = {})
+bool deliver(ModemSim& sim, WindowProbe& window, const QByteArray& bytes, const ModemSim::Options& options = {})
 {
-    const QString before = withoutBreaks(form.Text2()->text());
+    const QString before = withoutBreaks(window.pane()->text());
     const QString sent = withoutBreaks(QString::fromLatin1(bytes));
     sim.send(bytes, options);
     return testwait::runUntil(
         [&] {
-            const QString now = withoutBreaks(form.Text2()->text());
+            const QString now = withoutBreaks(window.pane()->text());
             return now.size() >= before.size() + sent.size() && now.endsWith(sent);
         },
         2000);
 }
 
-void clickMeter(Form1& form) { QTest::mouseClick(form.button("Command34"), Qt::LeftButton); }
+void clickMeter(WindowProbe& window) { QTest::mouseClick(window.button("Command34"), Qt::LeftButton); }
 
-using OpenConsole = OpenedForm;
+using OpenConsole = OpenedWindow;
 
 // The port open, "More settings..." ticked, the meter switched on with the mouse.
 struct RunningMeter : OpenConsole {
@@ -101,9 +101,9 @@ struct RunningMeter : OpenConsole {
     {
         if (!opened)
             return;
-        clickMoreSettings(*form);
-        clickMeter(*form);
-        running = form->Timer1().isActive() && form->button("Command34")->text() == kHide;
+        clickMoreSettings(*window);
+        clickMeter(*window);
+        running = window->meter().timer().isActive() && window->button("Command34")->text() == kHide;
     }
 };
 
@@ -112,9 +112,9 @@ struct RunningMeter : OpenConsole {
 struct RealTicks {
     int count = 0;
     QMetaObject::Connection connection;
-    explicit RealTicks(Form1& form)
+    explicit RealTicks(WindowProbe& window)
     {
-        connection = QObject::connect(&form.Timer1(), &QTimer::timeout, [this] { ++count; });
+        connection = QObject::connect(&window.meter().timer(), &QTimer::timeout, [this] { ++count; });
     }
     ~RealTicks() { QObject::disconnect(connection); }
 };
@@ -186,18 +186,18 @@ void TestMeter::levelInTheWindow()
     QFETCH(QString, look);
     RunningMeter m;
     QVERIFY(m.running);
-    Form1& form = *m.form;
+    WindowProbe& window = *m.window;
     for (qsizetype i = 0; i < replies.size(); ++i) {
         ModemSim::Options options;
         if (i == replies.size() - 1 && splitLastAt > 0) {
             options.pieces = {splitLastAt};
             options.pieceGapMicros = 40000;
         }
-        QVERIFY(deliver(m.sim, form, replies[i], options));
+        QVERIFY(deliver(m.sim, window, replies[i], options));
     }
-    QCOMPARE(form.Text2()->text(), pane); // also shows how many reads it took
-    QCOMPARE(form.RSSI, rssi);
-    QCOMPARE(bar(form), look);
+    QCOMPARE(window.pane()->text(), pane); // also shows how many reads it took
+    QCOMPARE(window.meter().rssi(), rssi);
+    QCOMPARE(bar(window), look);
 }
 
 void TestMeter::meterOffLeavesTheBar_data()
@@ -217,69 +217,69 @@ void TestMeter::meterOffLeavesTheBar()
     QFETCH(QString, look);
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
-    clickMoreSettings(form);
+    WindowProbe& window = *c.window;
+    clickMoreSettings(window);
     if (wasOn) {
-        clickMeter(form);
-        QVERIFY(deliver(c.sim, form, "-80 dBm\r\n"));
-        QCOMPARE(bar(form), kThreeGreen);
-        clickMeter(form);
-        QVERIFY(!form.Timer1().isActive());
+        clickMeter(window);
+        QVERIFY(deliver(c.sim, window, "-80 dBm\r\n"));
+        QCOMPARE(bar(window), kThreeGreen);
+        clickMeter(window);
+        QVERIFY(!window.meter().timer().isActive());
     }
-    QVERIFY(deliver(c.sim, form, "-110 dBm\r\n"));
-    QVERIFY(form.Text2()->text().endsWith("-110 dBm\r\n\r\n"));
-    QCOMPARE(form.RSSI, rssi);
-    QCOMPARE(bar(form), look);
+    QVERIFY(deliver(c.sim, window, "-110 dBm\r\n"));
+    QVERIFY(window.pane()->text().endsWith("-110 dBm\r\n\r\n"));
+    QCOMPARE(window.meter().rssi(), rssi);
+    QCOMPARE(bar(window), look);
 }
 
 void TestMeter::switchOn()
 {
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
-    clickMoreSettings(form);
+    WindowProbe& window = *c.window;
+    clickMoreSettings(window);
     // Two ticks while off leave the count at 2: switching on must not touch it.
-    form.meter().Timer1_Timer();
-    form.meter().Timer1_Timer();
+    window.meter().pollTick();
+    window.meter().pollTick();
     QCOMPARE(lineAfter(c.sim, 14), QByteArray("SL@R?\r\nSL@R?\r\n"));
     c.sim.clear();
-    form.Text2()->setText("earlier reply\r\n");
-    QPushButton* sw = form.button("Command34");
+    window.pane()->setText("earlier reply\r\n");
+    QPushButton* sw = window.button("Command34");
     QCOMPARE(sw->text(), kShow);
     QVERIFY(sw->isVisible());
-    QVERIFY(!form.label("Label8")->isVisible());
+    QVERIFY(!window.label("Label8")->isVisible());
 
-    clickMeter(form);
-    QCOMPARE(form.Text2()->text(), QString());
-    QVERIFY(form.label("Label8")->isVisible());
-    QCOMPARE(form.label("Label8")->text(), QString("Signal:"));
-    QVERIFY(form.Timer1().isActive());
-    QCOMPARE(form.Timer1().interval(), 1000);
+    clickMeter(window);
+    QCOMPARE(window.pane()->text(), QString());
+    QVERIFY(window.label("Label8")->isVisible());
+    QCOMPARE(window.label("Label8")->text(), QString("Signal:"));
+    QVERIFY(window.meter().timer().isActive());
+    QCOMPARE(window.meter().timer().interval(), 1000);
     QCOMPARE(sw->text(), kHide);
-    QCOMPARE(form.Laskuri, 2);
-    QCOMPARE(bar(form), kNoBar);
+    QCOMPARE(window.meter().tickCount(), 2);
+    QCOMPARE(bar(window), kNoBar);
     QCOMPARE(lineAfter(c.sim, 0), QByteArray());
 
-    QVERIFY(deliver(c.sim, form, "OK\r\n"));
-    QCOMPARE(bar(form), kNoBar);
-    QCOMPARE(form.RSSI, 0);
-    QVERIFY(deliver(c.sim, form, "-97 dBm\r\n"));
-    QCOMPARE(bar(form), kTwoYellow);
-    QCOMPARE(form.Text2()->text(), QString("OK\r\n\r\n-97 dBm\r\n\r\n"));
+    QVERIFY(deliver(c.sim, window, "OK\r\n"));
+    QCOMPARE(bar(window), kNoBar);
+    QCOMPARE(window.meter().rssi(), 0);
+    QVERIFY(deliver(c.sim, window, "-97 dBm\r\n"));
+    QCOMPARE(bar(window), kTwoYellow);
+    QCOMPARE(window.pane()->text(), QString("OK\r\n\r\n-97 dBm\r\n\r\n"));
 }
 
 void TestMeter::cycleDrivenTickByTick()
 {
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
+    WindowProbe& window = *c.window;
     QList<int> counts;
     QList<qint64> tookMs;
     for (int tick = 1; tick <= 7; ++tick) {
         const auto start = steady_clock::now();
-        form.meter().Timer1_Timer();
+        window.meter().pollTick();
         tookMs << msBetween(start, steady_clock::now());
-        counts << form.Laskuri;
+        counts << window.meter().tickCount();
     }
     QCOMPARE(counts, QList<int>({1, 2, 3, 4, 5, 0, 1}));
 
@@ -306,26 +306,26 @@ void TestMeter::cycleContinuesAcrossASwitchOff()
 {
     RunningMeter m;
     QVERIFY(m.running);
-    Form1& form = *m.form;
-    RealTicks real(form);
+    WindowProbe& window = *m.window;
+    RealTicks real(window);
     for (int tick = 1; tick <= 4; ++tick)
-        form.meter().Timer1_Timer();
-    QCOMPARE(form.Laskuri, 4);
+        window.meter().pollTick();
+    QCOMPARE(window.meter().tickCount(), 4);
     QVERIFY(m.sim.waitForFrames(5, 2000));
     m.sim.clear();
 
-    clickMeter(form);
+    clickMeter(window);
     QCOMPARE(lineAfter(m.sim, 7), QByteArray("SL+++\r\n"));
-    QCOMPARE(form.Laskuri, 4);
+    QCOMPARE(window.meter().tickCount(), 4);
     m.sim.clear();
 
-    clickMeter(form);
-    QVERIFY(form.Timer1().isActive());
-    QCOMPARE(form.Laskuri, 4);
+    clickMeter(window);
+    QVERIFY(window.meter().timer().isActive());
+    QCOMPARE(window.meter().tickCount(), 4);
     QList<int> counts;
     for (int tick = 1; tick <= 5; ++tick) {
-        form.meter().Timer1_Timer();
-        counts << form.Laskuri;
+        window.meter().pollTick();
+        counts << window.meter().tickCount();
     }
     QCOMPARE(counts, QList<int>({5, 0, 1, 2, 3}));
     const QByteArrayList expected = framesFor({"SL@R?", "SL@R?", "SL+++", "SL@R?", "SL@R?", "SL@R?", "SL++O"});
@@ -351,26 +351,26 @@ void TestMeter::otherCaptionDoesNothing()
     QFETCH(bool, running);
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
-    clickMoreSettings(form);
+    WindowProbe& window = *c.window;
+    clickMoreSettings(window);
     if (running) {
-        clickMeter(form);
-        QVERIFY(deliver(c.sim, form, "-100 dBm\r\n"));
+        clickMeter(window);
+        QVERIFY(deliver(c.sim, window, "-100 dBm\r\n"));
     } else {
-        form.Text2()->setText("kept\r\n");
+        window.pane()->setText("kept\r\n");
     }
-    const QString pane = form.Text2()->text();
-    const QString look = bar(form);
-    const bool labelShown = form.label("Label8")->isVisible();
+    const QString pane = window.pane()->text();
+    const QString look = bar(window);
+    const bool labelShown = window.label("Label8")->isVisible();
     c.sim.clear();
 
-    form.button("Command34")->setText(caption);
-    clickMeter(form);
-    QCOMPARE(form.button("Command34")->text(), caption);
-    QCOMPARE(form.Timer1().isActive(), running);
-    QCOMPARE(form.label("Label8")->isVisible(), labelShown);
-    QCOMPARE(form.Text2()->text(), pane);
-    QCOMPARE(bar(form), look);
+    window.button("Command34")->setText(caption);
+    clickMeter(window);
+    QCOMPARE(window.button("Command34")->text(), caption);
+    QCOMPARE(window.meter().timer().isActive(), running);
+    QCOMPARE(window.label("Label8")->isVisible(), labelShown);
+    QCOMPARE(window.pane()->text(), pane);
+    QCOMPARE(bar(window), look);
     QCOMPARE(lineAfter(c.sim, 0), QByteArray());
 }
 
@@ -378,31 +378,31 @@ void TestMeter::closePortWhileRunning()
 {
     RunningMeter m;
     QVERIFY(m.running);
-    Form1& form = *m.form;
-    QVERIFY(deliver(m.sim, form, "-100 dBm\r\n"));
-    QCOMPARE(bar(form), kTwoYellow);
+    WindowProbe& window = *m.window;
+    QVERIFY(deliver(m.sim, window, "-100 dBm\r\n"));
+    QCOMPARE(bar(window), kTwoYellow);
 
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
-    QCOMPARE(form.button("Command1")->text(), QString("Open port"));
+    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
+    QCOMPARE(window.button("Command1")->text(), QString("Open port"));
     m.sim.clear();
-    QVERIFY(form.Timer1().isActive());
-    QVERIFY(!form.button("Command34")->isVisible());
-    QVERIFY(!form.label("Label8")->isVisible());
-    QCOMPARE(bar(form), kTwoYellow);
+    QVERIFY(window.meter().timer().isActive());
+    QVERIFY(!window.button("Command34")->isVisible());
+    QVERIFY(!window.label("Label8")->isVisible());
+    QCOMPARE(bar(window), kTwoYellow);
 
     // A tick of the running timer while the port is closed.
-    const int before = form.Laskuri;
-    QVERIFY(testwait::runUntil([&] { return form.Laskuri != before; }, 2500));
+    const int before = window.meter().tickCount();
+    QVERIFY(testwait::runUntil([&] { return window.meter().tickCount() != before; }, 2500));
     testwait::runFor(60);
     QCOMPARE(m.sim.received(), QByteArray());
     QVERIFY(boxes.seen().isEmpty());
-    QCOMPARE(bar(form), kTwoYellow);
+    QCOMPARE(bar(window), kTwoYellow);
 
-    QVERIFY(openOn(form, m.sim));
-    const int reopenedAt = form.Laskuri;
-    QVERIFY(testwait::runUntil([&] { return form.Laskuri != reopenedAt; }, 2500));
-    const QByteArrayList expected = tickFrames(form.Laskuri);
+    QVERIFY(openOn(window, m.sim));
+    const int reopenedAt = window.meter().tickCount();
+    QVERIFY(testwait::runUntil([&] { return window.meter().tickCount() != reopenedAt; }, 2500));
+    const QByteArrayList expected = tickFrames(window.meter().tickCount());
     QCOMPARE(lineAfter(m.sim, int(expected.join().size())), expected.join());
     QVERIFY(boxes.seen().isEmpty());
 }
@@ -411,34 +411,34 @@ void TestMeter::moreSettingsUntickedWhileRunning()
 {
     RunningMeter m;
     QVERIFY(m.running);
-    Form1& form = *m.form;
-    QPushButton* sw = form.button("Command34");
-    QLabel* label = form.label("Label8");
+    WindowProbe& window = *m.window;
+    QPushButton* sw = window.button("Command34");
+    QLabel* label = window.label("Label8");
 
-    clickMoreSettings(form);
-    QVERIFY(!form.Check1()->isChecked());
+    clickMoreSettings(window);
+    QVERIFY(!window.moreSettings()->isChecked());
     QVERIFY(!sw->isVisible());
     QVERIFY(!label->isVisible());
-    QVERIFY(form.Timer1().isActive());
-    QVERIFY(deliver(m.sim, form, "-110 dBm\r\n"));
-    QCOMPARE(bar(form), kOneRed);
-    QVERIFY(deliver(m.sim, form, "-80 dBm\r\n"));
-    QCOMPARE(bar(form), kThreeGreen);
-    QCOMPARE(form.RSSI, -80);
+    QVERIFY(window.meter().timer().isActive());
+    QVERIFY(deliver(m.sim, window, "-110 dBm\r\n"));
+    QCOMPARE(bar(window), kOneRed);
+    QVERIFY(deliver(m.sim, window, "-80 dBm\r\n"));
+    QCOMPARE(bar(window), kThreeGreen);
+    QCOMPARE(window.meter().rssi(), -80);
 
-    clickMoreSettings(form);
+    clickMoreSettings(window);
     QVERIFY(sw->isVisible());
     QCOMPARE(sw->text(), kHide);
     QVERIFY(!label->isVisible());
-    QVERIFY(form.Timer1().isActive());
+    QVERIFY(window.meter().timer().isActive());
 
-    clickMeter(form);
-    QVERIFY(!form.Timer1().isActive());
+    clickMeter(window);
+    QVERIFY(!window.meter().timer().isActive());
     QCOMPARE(sw->text(), kShow);
     QVERIFY(!label->isVisible());
-    clickMeter(form);
+    clickMeter(window);
     QVERIFY(label->isVisible());
-    QVERIFY(form.Timer1().isActive());
+    QVERIFY(window.meter().timer().isActive());
 }
 
 void TestMeter::reconnectsLeaveTheMeterRunning_data()
@@ -453,14 +453,14 @@ void TestMeter::reconnectsLeaveTheMeterRunning()
     QFETCH(QString, button);
     RunningMeter m;
     QVERIFY(m.running);
-    Form1& form = *m.form;
+    WindowProbe& window = *m.window;
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(form.button(button.toStdString()), Qt::LeftButton);
-    QCOMPARE(form.button("Command1")->text(), QString("Port is open"));
-    QVERIFY(form.Timer1().isActive());
-    QCOMPARE(form.button("Command34")->text(), kHide);
-    QVERIFY(deliver(m.sim, form, "-106 dBm\r\n"));
-    QCOMPARE(bar(form), kOneRed);
+    QTest::mouseClick(window.button(button.toStdString()), Qt::LeftButton);
+    QCOMPARE(window.button("Command1")->text(), QString("Port is open"));
+    QVERIFY(window.meter().timer().isActive());
+    QCOMPARE(window.button("Command34")->text(), kHide);
+    QVERIFY(deliver(m.sim, window, "-106 dBm\r\n"));
+    QCOMPARE(bar(window), kOneRed);
     QVERIFY(boxes.seen().isEmpty());
 }
 
@@ -468,24 +468,24 @@ void TestMeter::realTimeCycle()
 {
     OpenConsole c;
     QVERIFY(c.opened);
-    Form1& form = *c.form;
-    clickMoreSettings(form);
+    WindowProbe& window = *c.window;
+    clickMoreSettings(window);
     c.sim.answer("SL@R?", "-97 dBm\r\n");
 
     const auto clicked = steady_clock::now();
-    clickMeter(form);
+    clickMeter(window);
     const QByteArrayList expected = framesFor({"SL@R?", "SL@R?", "SL@R?", "SL++O", "SL@R?", "SL@R?", "SL@R?", "SL+++"});
     QVERIFY(testwait::runUntil([&] { return c.sim.frames().size() >= expected.size(); }, 9000, 10));
     testwait::runFor(300); // the seventh tick is still most of a second away
     QCOMPARE(framesOf(c.sim), expected);
     const qint64 firstPoll = msBetween(clicked, c.sim.frames().first().first);
     QVERIFY2(firstPoll >= 900 && firstPoll <= 1300, qPrintable(QString::number(firstPoll)));
-    QCOMPARE(form.Laskuri, 0);
-    QCOMPARE(form.RSSI, -97);
-    QCOMPARE(bar(form), kTwoYellow);
+    QCOMPARE(window.meter().tickCount(), 0);
+    QCOMPARE(window.meter().rssi(), -97);
+    QCOMPARE(bar(window), kTwoYellow);
 
-    clickMeter(form);
-    QVERIFY(!form.Timer1().isActive());
+    clickMeter(window);
+    QVERIFY(!window.meter().timer().isActive());
     QCOMPARE(lineAfter(c.sim, int(expected.join().size()) + 7), expected.join() + "SL+++\r\n");
 }
 

@@ -2,9 +2,9 @@
 
 #include "serial/serial_port_control.h"
 #include "link/response_pane.h"
-#include "link/transport.h"
+#include "link/modem_link.h"
 #include "sim/modem_sim.h"
-#include "support/form_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -13,8 +13,8 @@
 
 namespace {
 
-struct OpenPane : OpenedForm {
-    ResponsePane* pane() { return form->Text2(); }
+struct OpenPane : OpenedWindow {
+    ResponsePane* pane() { return window->pane(); }
 };
 
 QByteArray chars(int n, char c = 'x') { return QByteArray(n, c); }
@@ -80,7 +80,7 @@ void TestResponsePane::bytesArrivingWhileTheHandlerRunsAreKept()
     OpenPane p;
     QVERIFY(p.opened);
     bool sentLate = false;
-    QObject::connect(p.pane(), &ResponsePane::Change, p.pane(), [&] {
+    QObject::connect(p.pane(), &ResponsePane::changed, p.pane(), [&] {
         if (sentLate || !p.pane()->text().startsWith("FIRST"))
             return;
         sentLate = true;
@@ -107,7 +107,7 @@ void TestResponsePane::transmitEventsChangeNothing()
     OpenPane p;
     QVERIFY(p.opened);
     p.pane()->setText("kept");
-    QVERIFY(p.form->transport().SendCommand("SL@R?"));
+    QVERIFY(p.window->link().sendCommand("SL@R?"));
     QVERIFY(p.sim.waitForBytes(7, 1000));
     QTest::qWait(50);
     QCOMPARE(p.pane()->text(), QString("kept"));
@@ -154,9 +154,9 @@ void TestResponsePane::textSurvivesCloseAndReopen()
     QVERIFY(p.opened);
     p.sim.send("before close");
     QTRY_COMPARE(p.pane()->text(), QString("before close\r\n"));
-    QTest::mouseClick(p.form->button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(p.window->button("Command36"), Qt::LeftButton);
     QVERIFY(!p.pane()->isVisible());
-    QVERIFY(openOn(*p.form, p.sim));
+    QVERIFY(openOn(*p.window, p.sim));
     QVERIFY(p.pane()->isVisible());
     QCOMPARE(p.pane()->text(), QString("before close\r\n"));
 }

@@ -3,7 +3,7 @@
 
 #include "serial/port_map.h"
 #include "sim/modem_sim.h"
-#include "support/form_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,9 +3,12 @@
 
 #include "app/control_table.h"
 #include "link/chooser_list.h"
+#include "link/port_switch.h"
 #include "link/response_pane.h"
+#include "meter/signal_meter.h"
+#include "rules/ascii_text.h"
 #include "support/event_wait.h"
-#include "support/form_fixture.h"
+#include "support/window_fixture.h"
 #include "support/message_box_answerer.h"
 
 #include <QAbstractItemView>
@@ -21,11 +24,11 @@
 
 namespace {
 
-QStringList visibleControls(Form1& form)
+QStringList visibleControls(WindowProbe& window)
 {
     QStringList out;
     for (const auto& row : controls::kTable) {
-        QWidget* w = form.control(row.name);
+        QWidget* w = window.control(row.name);
         if (w->isVisible())
             out << w->objectName();
     }
@@ -82,35 +85,35 @@ private slots:
 void TestWindow::startsInThePortClosedState()
 {
     ConfigHome home;
-    StartedForm form;
-    QCOMPARE(form->windowTitle(), QString("Harkovy's Radio Modem Configuration Tool"));
-    QCOMPARE(form->size(), QSize(586, 782));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(visibleControls(*form), startSet());
-    QCOMPARE(form->button("Command1")->text(), QString("Open port"));
-    QVERIFY(!form->Check1()->isChecked());
-    QVERIFY(!form->Timer1().isActive());
-    QCOMPARE(form->Timer1().interval(), 1000);
-    QCOMPARE(form->Text2()->text(), QString());
-    QCOMPARE(form->RSSI, std::int16_t(0));
-    QCOMPARE(form->Laskuri, std::int16_t(0));
-    QCOMPARE(QApplication::focusWidget(), form->button("Command1"));
+    StartedWindow window;
+    QCOMPARE(window->widget().windowTitle(), QString("Harkovy's Radio Modem Configuration Tool"));
+    QCOMPARE(window->widget().size(), QSize(586, 782));
+    QCOMPARE(window->widget().minimumSize(), window->widget().maximumSize());
+    QVERIFY(!(window->widget().windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window->widget().windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(visibleControls(*window), startSet());
+    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+    QVERIFY(!window->moreSettings()->isChecked());
+    QVERIFY(!window->meter().timer().isActive());
+    QCOMPARE(window->meter().timer().interval(), 1000);
+    QCOMPARE(window->pane()->text(), QString());
+    QCOMPARE(window->meter().rssi(), std::int16_t(0));
+    QCOMPARE(window->meter().tickCount(), std::int16_t(0));
+    QCOMPARE(QApplication::focusWidget(), window->button("Command1"));
     // Tooltips that end in a blank keep it; the one of "Close software" does not.
-    QVERIFY(form->button("Command20")->toolTip().endsWith(". "));
-    QVERIFY(form->button("Command11")->toolTip().endsWith(". "));
-    QVERIFY(form->button("Command33")->toolTip().endsWith("cycle."));
-    QCOMPARE(form->button("Command11")->toolTip().size(), 102);
+    QVERIFY(window->button("Command20")->toolTip().endsWith(". "));
+    QVERIFY(window->button("Command11")->toolTip().endsWith(". "));
+    QVERIFY(window->button("Command33")->toolTip().endsWith("cycle."));
+    QCOMPARE(window->button("Command11")->toolTip().size(), 102);
 }
 
 void TestWindow::tabOrderWithThePortClosed()
 {
     ConfigHome home;
-    StartedForm form;
-    const QList<QWidget*> expected = {form->list("Combo1"), form->list("Combo2"),
-                                      form->button("Command33"), form->button("Command36"),
-                                      form->button("Command1")};
+    StartedWindow window;
+    const QList<QWidget*> expected = {window->list("Combo1"), window->list("Combo2"),
+                                      window->button("Command33"), window->button("Command36"),
+                                      window->button("Command1")};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
@@ -123,10 +126,10 @@ void TestWindow::tabOrderWithThePortClosed()
 void TestWindow::firstStartShowsTheDefaults()
 {
     ConfigHome home;
-    StartedForm form;
-    QCOMPARE(form->list("Combo2")->text(), QString("3"));
-    QCOMPARE(form->list("Combo1")->text(), QString("19200"));
-    QCOMPARE(form->list("Combo3")->text(), QString("19200"));
+    StartedWindow window;
+    QCOMPARE(window->list("Combo2")->text(), QString("3"));
+    QCOMPARE(window->list("Combo1")->text(), QString("19200"));
+    QCOMPARE(window->list("Combo3")->text(), QString("19200"));
     QVERIFY(!hasStored("ComPort"));
     QVERIFY(!hasStored("BaudRate"));
 }
@@ -134,24 +137,24 @@ void TestWindow::firstStartShowsTheDefaults()
 void TestWindow::comPortListHoldsOneThousandEntries()
 {
     ConfigHome home;
-    StartedForm form;
-    ChooserList* ports = form->list("Combo2");
+    StartedWindow window;
+    ChooserList* ports = window->list("Combo2");
     QCOMPARE(ports->count(), 1000);
     QCOMPARE(ports->itemText(0), QString(" 1"));
     QCOMPARE(ports->itemText(8), QString(" 9"));
     QCOMPARE(ports->itemText(9), QString(" 10"));
     QCOMPARE(ports->itemText(999), QString(" 1000"));
     QStringList rates;
-    for (int i = 0; i < form->list("Combo1")->count(); ++i)
-        rates << form->list("Combo1")->itemText(i);
+    for (int i = 0; i < window->list("Combo1")->count(); ++i)
+        rates << window->list("Combo1")->itemText(i);
     QCOMPARE(rates, QStringList({"1200", "2400", "4800", "9600", "19200", "38400"}));
 }
 
 void TestWindow::pickStoresTypingDoesNot()
 {
     ConfigHome home;
-    StartedForm form;
-    ChooserList* ports = form->list("Combo2");
+    StartedWindow window;
+    ChooserList* ports = window->list("Combo2");
 
     ports->lineEdit()->selectAll();
     QTest::keyClicks(ports->lineEdit(), "5");
@@ -168,8 +171,8 @@ void TestWindow::pickStoresTypingDoesNot()
 void TestWindow::arrowKeysPickAndStore()
 {
     ConfigHome home;
-    StartedForm form;
-    ChooserList* ports = form->list("Combo2");
+    StartedWindow window;
+    ChooserList* ports = window->list("Combo2");
     pickWithMouse(ports, " 3");
     QCOMPARE(stored("ComPort"), QString(" 3"));
     ports->setFocus();
@@ -184,15 +187,15 @@ void TestWindow::rememberedValuesSurviveARestart()
 {
     ConfigHome home;
     {
-        StartedForm form;
-        pickWithMouse(form->list("Combo2"), " 12");
-        pickWithMouse(form->list("Combo1"), "9600");
+        StartedWindow window;
+        pickWithMouse(window->list("Combo2"), " 12");
+        pickWithMouse(window->list("Combo1"), "9600");
         // A typed value afterwards is not kept.
-        form->list("Combo2")->lineEdit()->setText("7");
+        window->list("Combo2")->lineEdit()->setText("7");
     }
     QFile file(home.settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    StartedForm again;
+    StartedWindow again;
     QCOMPARE(again->list("Combo2")->text(), QString(" 12"));
     QCOMPARE(again->list("Combo1")->text(), QString("9600"));
     QCOMPARE(again->list("Combo3")->text(), QString("9600"));
@@ -201,9 +204,9 @@ void TestWindow::rememberedValuesSurviveARestart()
 void TestWindow::rateListsMirrorOnlyOnPicks()
 {
     ConfigHome home;
-    StartedForm form;
-    ChooserList* pc = form->list("Combo1");
-    ChooserList* modem = form->list("Combo3");
+    StartedWindow window;
+    ChooserList* pc = window->list("Combo1");
+    ChooserList* modem = window->list("Combo3");
 
     pickWithMouse(pc, "9600");
     QCOMPARE(stored("BaudRate"), QString("9600"));
@@ -223,7 +226,7 @@ void TestWindow::rateListsMirrorOnlyOnPicks()
         pc->lineEdit()->selectAll();
         QTest::keyClicks(pc->lineEdit(), typed);
         QTest::keyClick(pc->lineEdit(), Qt::Key_Return);
-        form->button("Command1")->setFocus();
+        window->button("Command1")->setFocus();
         QCOMPARE(pc->text(), QString(typed));
         QCOMPARE(modem->text(), QString("38400"));
         QCOMPARE(stored("BaudRate"), QString("9600"));
@@ -233,16 +236,16 @@ void TestWindow::rateListsMirrorOnlyOnPicks()
 void TestWindow::activationCopiesOnlyOnce()
 {
     ConfigHome home;
-    StartedForm form;
-    QCOMPARE(form->list("Combo3")->text(), QString("19200"));
-    form->list("Combo1")->lineEdit()->setText("4800");
+    StartedWindow window;
+    QCOMPARE(window->list("Combo3")->text(), QString("19200"));
+    window->list("Combo1")->lineEdit()->setText("4800");
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.form.get()));
-    QCOMPARE(form->list("Combo3")->text(), QString("19200"));
+    window->widget().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
+    QCOMPARE(window->list("Combo3")->text(), QString("19200"));
 }
 
 void TestWindow::unusableStoreLeavesDefaults()
@@ -252,25 +255,25 @@ void TestWindow::unusableStoreLeavesDefaults()
     QFile blocker(home.path() + "/Lumerack");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    StartedForm form;
-    QCOMPARE(form->list("Combo2")->text(), QString("3"));
-    QCOMPARE(form->list("Combo1")->text(), QString("19200"));
-    pickWithMouse(form->list("Combo2"), " 4");
-    QCOMPARE(form->list("Combo2")->text(), QString(" 4"));
-    StartedForm again;
+    StartedWindow window;
+    QCOMPARE(window->list("Combo2")->text(), QString("3"));
+    QCOMPARE(window->list("Combo1")->text(), QString("19200"));
+    pickWithMouse(window->list("Combo2"), " 4");
+    QCOMPARE(window->list("Combo2")->text(), QString(" 4"));
+    StartedWindow again;
     QCOMPARE(again->list("Combo2")->text(), QString("3"));
 }
 
 void TestWindow::closePortNeverOpened()
 {
     ConfigHome home;
-    StartedForm form;
+    StartedWindow window;
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(form->button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(window->button("Command36"), Qt::LeftButton);
     QTest::qWait(50);
     QVERIFY(boxes.seen().isEmpty());
-    QCOMPARE(visibleControls(*form), startSet());
-    QCOMPARE(form->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(visibleControls(*window), startSet());
+    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
 }
 
 void TestWindow::openPortFailures_data()
@@ -289,63 +292,63 @@ void TestWindow::openPortFailures()
     QFETCH(QString, portText);
     QFETCH(QString, message);
     ConfigHome home;
-    StartedForm form;
-    form->list("Combo2")->lineEdit()->setText(portText);
+    StartedWindow window;
+    window->list("Combo2")->lineEdit()->setText(portText);
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(form->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
     QCOMPARE(boxes.seen().size(), 1);
     const SeenBox& box = boxes.seen().first();
     QCOMPARE(box.title, QString("Lumerack"));
     QCOMPARE(box.text, message);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(visibleControls(*form), startSet());
-    QCOMPARE(form->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(visibleControls(*window), startSet());
+    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
 }
 
 void TestWindow::closeBoxEndsTheRun()
 {
     ConfigHome home;
-    StartedForm form;
-    form->close();
-    QCOMPARE(form.endRuns, 1);
+    StartedWindow window;
+    window->widget().close();
+    QCOMPARE(window.endRuns, 1);
 }
 
 void TestWindow::openAndCloseSwitchTheWindow()
 {
-    OpenedForm o;
+    OpenedWindow o;
     QVERIFY(o.opened);
-    Form1& form = *o.form;
+    WindowProbe& window = *o.window;
     QStringList openSet = startSet();
-    for (auto name : controls::kPortOpenList)
-        openSet << controls::qstr(name);
+    for (auto name : kPortOpenControls)
+        openSet << fromAscii(name);
     openSet.sort();
-    QCOMPARE(visibleControls(form), openSet);
-    QCOMPARE(form.button("Command1")->text(), QString("Port is open"));
-    QCOMPARE(form.Text2()->text(), QString()); // empty at the first open
-    QCOMPARE(form.list("Combo3")->text(), QString("19200"));
+    QCOMPARE(visibleControls(window), openSet);
+    QCOMPARE(window.button("Command1")->text(), QString("Port is open"));
+    QCOMPARE(window.pane()->text(), QString()); // empty at the first open
+    QCOMPARE(window.list("Combo3")->text(), QString("19200"));
 
-    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
-    QCOMPARE(visibleControls(form), startSet());
-    QCOMPARE(form.button("Command1")->text(), QString("Open port"));
+    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
+    QCOMPARE(visibleControls(window), startSet());
+    QCOMPARE(window.button("Command1")->text(), QString("Open port"));
     // A second close with nothing open shows nothing.
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
     QTest::qWait(30);
     QVERIFY(boxes.seen().isEmpty());
 }
 
 void TestWindow::openPressedTwice()
 {
-    OpenedForm o;
+    OpenedWindow o;
     QVERIFY(o.opened);
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(o.form->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(o.window->button("Command1"), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({"Port already open."}));
-    QCOMPARE(o.form->button("Command1")->text(), QString("Port is open"));
-    QVERIFY(o.form->Text2()->isVisible());
+    QCOMPARE(o.window->button("Command1")->text(), QString("Port is open"));
+    QVERIFY(o.window->pane()->isVisible());
     // Still the same open port.
-    o.form->button("Command22")->click();
+    o.window->button("Command22")->click();
     QVERIFY(o.sim.waitForBytes(7, 1000));
     QCOMPARE(o.sim.received(), QByteArray("SL+++\r\n"));
 }
@@ -371,35 +374,35 @@ void TestWindow::lineSettingsFollowTheRateList()
     QFETCH(int, secondBaud);
     ConfigHome home;
     ModemSim sim(101);
-    StartedForm form;
-    form->list("Combo1")->lineEdit()->setText(firstRate);
-    QVERIFY(openOn(*form, sim));
+    StartedWindow window;
+    window->list("Combo1")->lineEdit()->setText(firstRate);
+    QVERIFY(openOn(*window, sim));
     QCOMPARE(sim.lineSettings().baud, firstBaud);
     QCOMPARE(sim.lineSettings().dataBits, 8);
     QCOMPARE(sim.lineSettings().parity, 'N');
     QCOMPARE(sim.lineSettings().stopBits, 1.0);
-    QTest::mouseClick(form->button("Command36"), Qt::LeftButton);
-    form->list("Combo1")->lineEdit()->setText(secondRate);
-    QVERIFY(openOn(*form, sim));
+    QTest::mouseClick(window->button("Command36"), Qt::LeftButton);
+    window->list("Combo1")->lineEdit()->setText(secondRate);
+    QVERIFY(openOn(*window, sim));
     QCOMPARE(sim.lineSettings().baud, secondBaud);
 }
 
 void TestWindow::closeBoxSendsNothing()
 {
-    OpenedForm o;
+    OpenedWindow o;
     QVERIFY(o.opened);
-    o.form->Timer1().start(); // the meter running changes nothing here
-    o.form->close();
-    QCOMPARE(o.form.endRuns, 1);
+    o.window->meter().timer().start(); // the meter running changes nothing here
+    o.window->widget().close();
+    QCOMPARE(o.window.endRuns, 1);
     QTest::qWait(50);
     QCOMPARE(o.sim.received(), QByteArray());
 }
 
 void TestWindow::modemGoneWhileOpen()
 {
-    OpenedForm o;
+    OpenedWindow o;
     QVERIFY(o.opened);
-    Form1& form = *o.form;
+    WindowProbe& window = *o.window;
     o.sim.hangUp();
     const double before = testwait::processCpuMs();
     testwait::runFor(1000);
@@ -407,11 +410,11 @@ void TestWindow::modemGoneWhileOpen()
 
     // The window still answers, and the buttons say what happened.
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(form.button("Command36"), Qt::LeftButton);
-    QCOMPARE(form.button("Command1")->text(), QString("Open port"));
-    QTest::mouseClick(form.button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
+    QCOMPARE(window.button("Command1")->text(), QString("Open port"));
+    QTest::mouseClick(window.button("Command1"), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({"Invalid port number."}));
-    QCOMPARE(visibleControls(form), startSet());
+    QCOMPARE(visibleControls(window), startSet());
 }
 
 QTEST_MAIN(TestWindow)

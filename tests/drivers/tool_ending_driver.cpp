@@ -6,8 +6,11 @@
 // Prints "BOX <text>" for every box shown (each is answered Yes, or OK), and
 // "RESUMED" if a paused operation ever carries on after the run was ended.
 
-#include "app/form1.h"
+#include "app/identity.h"
+#include "app/main_window.h"
+#include "link/chooser_list.h"
 #include "support/message_box_answerer.h"
+#include "support/window_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +18,6 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "link/chooser_list.h"
 
 namespace {
 void say(const QString& line)
@@ -35,16 +37,18 @@ int main(int argc, char* argv[])
     const QString scenario = QString::fromLocal8Bit(argv[1]);
     const QString port = QString::fromLocal8Bit(argv[2]);
 
-    Form1 form; // ends the run the way the tool does
-    form.show();
+    identity::apply();
+    MainWindow window; // ends the run the way the tool does
+    window.show();
+    WindowProbe probe(window);
     MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
     QObject::connect(&boxes, &MessageBoxAnswerer::boxSeen, [](const QString& text) {
         say(QStringLiteral("BOX ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("|")));
     });
 
-    auto press = [&form](const char* name) { form.button(name)->click(); };
+    auto press = [&probe](const char* name) { probe.button(name)->click(); };
     auto openPort = [&] {
-        form.list("Combo2")->setText(port);
+        probe.list("Combo2")->setText(port);
         press("Command1");
     };
 
@@ -64,8 +68,8 @@ int main(int argc, char* argv[])
             press("Command2"); // "Get serial params"
         } else if (scenario == "window-closed-during-wait") {
             openPort();
-            form.Check1()->click();
-            QTimer::singleShot(100, [&] { form.close(); });
+            probe.moreSettings()->click();
+            QTimer::singleShot(100, [&] { window.close(); });
             press("Command35"); // "Set factory defaults", answered Yes
         } else {
             say("unknown scenario");

@@ -1,4 +1,4 @@
-#include "app/signal_segment.h"
+#include "meter/signal_segment.h"
 
 #include <QPainter>
 

@@ -1,25 +1,26 @@
-#include "app/form1.h"
+#include "app/main_window.h"
 
 #include "app/control_table.h"
-#include "app/signal_segment.h"
+#include "console/command_table.h"
 #include "console/console.h"
 #include "link/chooser_list.h"
-#include "link/choosers.h"
-#include "serial/serial_port_control.h"
+#include "link/modem_link.h"
+#include "link/port_choosers.h"
 #include "link/port_switch.h"
 #include "link/response_pane.h"
-#include "link/transport.h"
-#include "meter/meter.h"
+#include "meter/signal_meter.h"
+#include "meter/signal_segment.h"
+#include "rules/ascii_text.h"
+#include "serial/serial_port_control.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,14 +58,14 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent)
 {
     switch (row.kind) {
     case Kind::Label: {
-        auto* w = new QLabel(controls::qstr(row.text), parent);
+        auto* w = new QLabel(fromAscii(row.text), parent);
         w->setStyleSheet(darkSheet("QLabel"));
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         w->setFocusPolicy(Qt::NoFocus);
         return w;
     }
     case Kind::Button: {
-        auto* w = new QPushButton(controls::qstr(row.text), parent);
+        auto* w = new QPushButton(fromAscii(row.text), parent);
         w->setStyleSheet(buttonSheet(row.look == Look::Magenta ? kMagenta : kOlive));
         w->setAutoDefault(false);
         w->setFocusPolicy(Qt::StrongFocus);
@@ -83,13 +84,13 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent)
         return w;
     }
     case Kind::EntryField: {
-        auto* w = new QLineEdit(controls::qstr(row.text), parent);
+        auto* w = new QLineEdit(fromAscii(row.text), parent);
         w->setStyleSheet(darkSheet("QLineEdit"));
         w->setAlignment(row.centred ? Qt::AlignCenter : Qt::AlignLeft);
         return w;
     }
     case Kind::CheckBox: {
-        auto* w = new QCheckBox(controls::qstr(row.text), parent);
+        auto* w = new QCheckBox(fromAscii(row.text), parent);
         w->setStyleSheet(darkSheet("QCheckBox"));
         w->setChecked(false);
         return w;
@@ -102,7 +103,7 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent)
 
 } // namespace
 
-Form1::Form1(EndRun endRun, QWidget* parent)
+MainWindow::MainWindow(EndRun endRun, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       endRun_(std::move(endRun))
@@ -118,7 +119,6 @@ Form1::Form1(EndRun endRun, QWidget* parent)
     setWindowTitle(QStringLiteral("Harkovy's Radio Modem Configuration Tool"));
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(8790 / kTwipsPerPixel, 11730 / kTwipsPerPixel);
-    setWindowIcon(QIcon(QStringLiteral(":/resources/lumerack.ico")));
     background_.load(QStringLiteral(":/resources/background.png"));
     // The layout was drawn for a small 8-point face; the toolkit's own
     // default is larger on most desktops and would cut the captions short.
@@ -131,60 +131,54 @@ Form1::Form1(EndRun endRun, QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    comm_ = new SerialPortControl(this);
-    timer_ = new QTimer(this);
-    timer_->setInterval(1000);
-    timer_->setTimerType(Qt::PreciseTimer);
-
+    port_ = new SerialPortControl(this);
     buildControls();
     setTabOrder();
+    compose();
 
-    choosers_ = std::make_unique<Choosers>(*this);
-    ports_ = std::make_unique<PortSwitch>(*this);
-    transport_ = std::make_unique<Transport>(*this);
-    console_ = std::make_unique<Console>(*this);
-    meter_ = std::make_unique<Meter>(*this);
-
-    Form_Load();
+    choosers_->fillPortList();
+    pane_->setText(QString());
+    choosers_->restoreRemembered();
 }
 
-Form1::~Form1()
-{
-    // Closing the window on the way out moves the focus, and a list would
-    // report that to handlers whose window is half gone.
-    for (QWidget* w : std::as_const(controls_))
-        w->blockSignals(true);
-    comm_->blockSignals(true);
-    timer_->stop();
-}
-
-void Form1::buildControls()
+void MainWindow::buildControls()
 {
     const QFont bold = boldFace();
     for (const ControlRow& row : kTable) {
         QWidget* w = makeControl(row, this);
-        w->setObjectName(controls::qstr(row.name));
+        w->setObjectName(fromAscii(row.name));
         w->setGeometry(row.left / kTwipsPerPixel, row.top / kTwipsPerPixel,
                        row.width / kTwipsPerPixel, row.height / kTwipsPerPixel);
         if (row.bold)
             w->setFont(bold);
         if (!row.tooltip.empty())
-            w->setToolTip(controls::qstr(row.tooltip));
+            w->setToolTip(fromAscii(row.tooltip));
         w->setVisible(row.shown == Shown::Start);
-        controls_.insert(controls::qstr(row.name), w);
+        byId_.insert(fromAscii(row.name), w);
     }
-    pane_ = static_cast<ResponsePane*>(control("Text2"));
-    check_ = static_cast<QCheckBox*>(control("Check1"));
-    for (std::string_view name : {"Combo1", "Combo3"})
-        for (std::string_view rate : kRates)
-            list(name)->addItem(controls::qstr(rate));
 }
 
-void Form1::setTabOrder()
+template <class W> W& MainWindow::control(std::string_view id) const
+{
+    W* w = qobject_cast<W*>(byId_.value(fromAscii(id)));
+    if (!w)
+        qFatal("control table: no %s of the expected kind", std::string(id).c_str());
+    return *w;
+}
+
+template <class Ids> QList<QWidget*> MainWindow::controls(const Ids& ids) const
+{
+    QList<QWidget*> list;
+    for (std::string_view id : ids)
+        list << &control<QWidget>(id);
+    return list;
+}
+
+void MainWindow::setTabOrder()
 {
     QWidget* previous = nullptr;
-    for (std::string_view name : kTabOrder) {
-        QWidget* w = control(name);
+    for (std::string_view id : kTabOrder) {
+        QWidget* w = &control<QWidget>(id);
         if (w->focusPolicy() == Qt::NoFocus)
             continue; // labels keep their place but never take the focus
         if (previous)
@@ -193,25 +187,60 @@ void Form1::setTabOrder()
     }
 }
 
-QWidget* Form1::control(std::string_view name) const { return controls_.value(controls::qstr(name)); }
-QPushButton* Form1::button(std::string_view name) const { return qobject_cast<QPushButton*>(control(name)); }
-ChooserList* Form1::list(std::string_view name) const { return qobject_cast<ChooserList*>(control(name)); }
-QLineEdit* Form1::field(std::string_view name) const { return qobject_cast<QLineEdit*>(control(name)); }
-QLabel* Form1::label(std::string_view name) const { return qobject_cast<QLabel*>(control(name)); }
-SignalSegment* Form1::segment(std::string_view name) const { return qobject_cast<SignalSegment*>(control(name)); }
-
-void Form1::Form_Load()
+void MainWindow::compose()
 {
-    choosers_->fillComPortList();
-    pane_->setText(QString());
-    choosers_->restoreRemembered();
+    pane_ = &control<ResponsePane>(id::Pane);
+    link_ = new ModemLink(*port_, this);
+    choosers_ = new PortChoosers(control<ChooserList>(id::PortList), control<ChooserList>(id::PcRate),
+                                 control<ChooserList>(id::ModemRate), this);
+
+    QList<QWidget*> advancedShown = controls(commands::kAdvancedControls);
+    QList<QWidget*> advancedHidden = advancedShown;
+    advancedHidden << &control<QLabel>(id::SignalLabel);
+
+    portSwitch_ = new PortSwitch({*port_, *choosers_, control<QPushButton>(id::OpenPort),
+                                  controls(kPortOpenControls), advancedHidden, this},
+                                 this);
+    console_ = new Console({*link_, *portSwitch_, *port_, *pane_, control<QCheckBox>(id::MoreSettings),
+                            control<ChooserList>(id::ModemRate), control<QLineEdit>(id::SerialFormat),
+                            advancedShown, advancedHidden, this, [this] { endRun_(); }},
+                           this);
+    meter_ = new SignalMeter({*link_, *pane_, control<QPushButton>(id::SignalToggle),
+                              control<QLabel>(id::SignalLabel),
+                              {&control<SignalSegment>(id::Segment1), &control<SignalSegment>(id::Segment2),
+                               &control<SignalSegment>(id::Segment3)}},
+                             this);
+
+    // What the modem sent shows in the pane first; the meter then reads it there.
+    connect(link_, &ModemLink::received, this, [this](const QString& text) {
+        pane_->showReceived(text);
+        meter_->afterReceive();
+    });
+    wireButtons();
 }
 
-void Form1::Form_Activate() { choosers_->copyOnActivation(); }
+void MainWindow::wireButtons()
+{
+    auto onClick = [this](std::string_view id, QObject* context, auto handler) {
+        connect(&control<QPushButton>(id), &QPushButton::clicked, context, handler);
+    };
+    for (const auto& row : commands::kFixed)
+        onClick(row.button, console_, [this, command = row.command] { console_->sendFixed(command); });
+    for (const auto& row : commands::kFromField) {
+        const QLineEdit* field = &control<QLineEdit>(row.field);
+        onClick(row.button, console_, [this, prefix = row.prefix, field] { console_->sendFromField(prefix, *field); });
+    }
+    onClick(id::CompatibilityHelp, console_, [this] { console_->showCompatibilityHelp(); });
+    onClick(id::GetSerialParams, console_, [this] { console_->getSerialParams(); });
+    onClick(id::SetSerialParams, console_, [this] { console_->setSerialParams(); });
+    onClick(id::SaveSettings, console_, [this] { console_->saveSettings(); });
+    onClick(id::FactoryDefaults, console_, [this] { console_->setFactoryDefaults(); });
+    onClick(id::CloseSoftware, console_, [this] { console_->closeSoftware(); });
+    onClick(id::OpenPort, portSwitch_, [this] { portSwitch_->openPort(); });
+    onClick(id::ClosePort, portSwitch_, [this] { portSwitch_->closePort(); });
+}
 
-void Form1::endRun() { endRun_(); }
-
-void Form1::paintEvent(QPaintEvent* event)
+void MainWindow::paintEvent(QPaintEvent* event)
 {
     if (background_.isNull()) {
         QWidget::paintEvent(event);
@@ -221,7 +250,7 @@ void Form1::paintEvent(QPaintEvent* event)
     p.drawPixmap(0, 0, background_); // unscaled; the two rows below the client area are cut off
 }
 
-void Form1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (shownOnce_)
@@ -232,23 +261,23 @@ void Form1::showEvent(QShowEvent* event)
         r.moveCenter(s->availableGeometry().center());
         move(r.topLeft());
     }
-    button("Command1")->setFocus(Qt::OtherFocusReason);
+    control<QPushButton>(id::OpenPort).setFocus(Qt::OtherFocusReason);
     activateWindow();
 }
 
-void Form1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
         activatedOnce_ = true;
-        Form_Activate();
+        choosers_->copyPcRateToModemRate();
     }
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Nothing is sent and nothing is stored; the run ends at once, also
     // when a handler is paused in a wait.
     event->accept();
-    endRun();
+    endRun_();
 }

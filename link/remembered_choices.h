@@ -1,6 +1,7 @@
 #pragma once
-// The per-user store of the last picked COM port and PC rate. A store that
-// cannot be read or written leaves the defaults in use, silently.
+// The per-user store of the last picked COM port and PC rate, under the
+// application's name. A store that cannot be read or written leaves the
+// defaults in use, silently.
 
 #include <QString>
 

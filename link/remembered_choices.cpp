@@ -1,4 +1,4 @@
-#include "link/remembered.h"
+#include "link/remembered_choices.h"
 
 #include <QSettings>
 
@@ -6,11 +6,11 @@ namespace remembered {
 
 namespace {
 
-// Linux: $XDG_CONFIG_HOME/Lumerack/Lumerack.conf; Windows: the registry.
+// The application's own store: on Linux $XDG_CONFIG_HOME/<name>/<name>.conf, on
+// Windows the registry.
 QString read(const char* key, const char* fallback)
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumerack"),
-                QStringLiteral("Lumerack"));
+    QSettings s;
     if (s.status() != QSettings::NoError)
         return QString::fromLatin1(fallback);
     const QVariant v = s.value(QStringLiteral("Settings/") + QLatin1String(key));
@@ -24,8 +24,7 @@ QString read(const char* key, const char* fallback)
 
 void write(const char* key, const QString& text)
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumerack"),
-                QStringLiteral("Lumerack"));
+    QSettings s;
     s.setValue(QStringLiteral("Settings/") + QLatin1String(key), text);
     s.sync(); // written now: the run may end without unwinding
 }

@@ -1,5 +1,6 @@
-#include "app/message_boxes.h"
+#include "link/message_boxes.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace boxes {
@@ -8,7 +9,7 @@ namespace {
 int show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
          QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, QString::fromLatin1(kTitle), text, buttons, parent);
+    QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);

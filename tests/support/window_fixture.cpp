@@ -1,4 +1,4 @@
-#include "support/form_fixture.h"
+#include "support/window_fixture.h"
 
 #include "link/chooser_list.h"
 #include "sim/modem_sim.h"
@@ -18,26 +18,31 @@ ConfigHome::ConfigHome()
 
 QString ConfigHome::settingsFile() const { return path() + QStringLiteral("/Lumerack/Lumerack.conf"); }
 
-StartedForm::StartedForm()
+namespace {
+MainWindow* started(int& endRuns)
 {
-    form = std::make_unique<Form1>([this] { ++endRuns; });
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
+    auto* window = new MainWindow([&endRuns] { ++endRuns; });
+    window->show();
+    if (!QTest::qWaitForWindowActive(window))
         qWarning("window did not become active");
+    return window;
+}
+} // namespace
+
+StartedWindow::StartedWindow() : window(started(endRuns)), probe(*window) {}
+
+StartedWindow::~StartedWindow() = default;
+
+bool openOn(WindowProbe& window, const ModemSim& sim)
+{
+    window.list("Combo2")->setText(QStringLiteral(" %1").arg(sim.port()));
+    QTest::mouseClick(window.button("Command1"), Qt::LeftButton);
+    return window.button("Command1")->text() == QStringLiteral("Port is open");
 }
 
-StartedForm::~StartedForm() = default;
-
-bool openOn(Form1& form, const ModemSim& sim)
+void clickMoreSettings(WindowProbe& window)
 {
-    form.list("Combo2")->setText(QStringLiteral(" %1").arg(sim.port()));
-    QTest::mouseClick(form.button("Command1"), Qt::LeftButton);
-    return form.button("Command1")->text() == QStringLiteral("Port is open");
-}
-
-void clickMoreSettings(Form1& form)
-{
-    QCheckBox* box = form.Check1();
+    QCheckBox* box = window.moreSettings();
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
@@ -53,8 +58,8 @@ void pickWithMouse(ChooserList* list, const QString& entry)
     QTRY_VERIFY(!view->isVisible());
 }
 
-OpenedForm::OpenedForm()
+OpenedWindow::OpenedWindow()
 {
-    opened = openOn(*form, sim);
+    opened = openOn(*window, sim);
     sim.clear();
 }

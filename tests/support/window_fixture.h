@@ -1,9 +1,10 @@
 #pragma once
 // A fresh window over a private settings folder, as a technician would start it.
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "sim/modem_sim.h"
 #include "support/temp_config_home.h"
+#include "support/window_probe.h"
 
 #include <memory>
 
@@ -17,22 +18,23 @@ public:
 
 // Starts the window the way the program does; endRuns counts how often the
 // run was ended instead of ending the test process.
-struct StartedForm {
-    StartedForm();
-    ~StartedForm();
-    Form1& operator*() { return *form; }
-    Form1* operator->() { return form.get(); }
+struct StartedWindow {
+    StartedWindow();
+    ~StartedWindow();
+    WindowProbe& operator*() { return probe; }
+    WindowProbe* operator->() { return &probe; }
 
     int endRuns = 0;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> window;
+    WindowProbe probe;
 };
 
 // Opens the port on the simulator as the technician would: its number in the
 // COM port list, then "Open port". True when the window shows the port open.
-bool openOn(Form1& form, const ModemSim& sim);
+bool openOn(WindowProbe& window, const ModemSim& sim);
 
 // Ticks "More settings..." the way a click does.
-void clickMoreSettings(Form1& form);
+void clickMoreSettings(WindowProbe& window);
 
 class ChooserList;
 
@@ -41,10 +43,10 @@ void pickWithMouse(ChooserList* list, const QString& entry);
 
 // A window whose port is open on a simulated modem, with the line recorded
 // from here on.
-struct OpenedForm {
-    OpenedForm();
+struct OpenedWindow {
+    OpenedWindow();
     ConfigHome home;
     ModemSim sim{101};
-    StartedForm form;
+    StartedWindow window;
     bool opened = false;
 };

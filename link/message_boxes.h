@@ -1,13 +1,12 @@
 #pragma once
-// Every box of the tool is modal and carries the application's title only.
+// Every box of the tool is modal and carries the application's name as its
+// title, nothing of its own.
 
 #include <QString>
 
 class QWidget;
 
 namespace boxes {
-
-inline constexpr const char* kTitle = "Lumerack";
 
 void critical(QWidget* parent, const QString& text);
 void information(QWidget* parent, const QString& text);
