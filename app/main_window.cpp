@@ -211,6 +211,9 @@ void MainWindow::compose()
                                &control<SignalSegment>(id::Segment3)}},
                              this);
 
+    // A line that hangs up has closed the port already; the window says so at
+    // once rather than at the next press. The pane and a running meter stay.
+    connect(port_, &SerialPortControl::hungUp, portSwitch_, &PortSwitch::showPortClosed);
     // What the modem sent shows in the pane first; the meter then reads it there.
     connect(link_, &ModemLink::received, this, [this](const QString& text) {
         pane_->showReceived(text);

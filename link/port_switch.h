@@ -39,6 +39,9 @@ public:
 
     void openPort();
     void closePort();
+    // The caption and the controls of the port-closed state, for a port that
+    // has closed already (by closePort, or under us when the line hung up).
+    void showPortClosed();
 
     // The text of the box that reports a refusal with this number.
     static QString failureMessage(int number);
@@ -48,7 +51,5 @@ public:
     static constexpr int kPortNumberOutOfRange = 6; // the classic "Overflow"
 
 private:
-    void showPortClosed();
-
     Parts parts_;
 };

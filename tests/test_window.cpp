@@ -403,18 +403,38 @@ void TestWindow::modemGoneWhileOpen()
     OpenedWindow o;
     QVERIFY(o.opened);
     WindowProbe& window = *o.window;
+    clickMoreSettings(window); // the advanced buttons go with the rest
+    window.meter().timer().start();
+    o.sim.send("-85 dB\r\n");
+    QVERIFY(testwait::runUntil([&] { return !window.pane()->text().isEmpty(); }, 2000));
+    const QString shown = window.pane()->text();
+
+    // Unplugged: the window takes the port-closed state by itself, and quietly.
+    MessageBoxAnswerer boxes;
     o.sim.hangUp();
+    QVERIFY(testwait::runUntil([&] { return window.button("Command1")->text() == "Open port"; }, 2000));
+    QCOMPARE(visibleControls(window), startSet());
     const double before = testwait::processCpuMs();
     testwait::runFor(1000);
     QVERIFY2(testwait::processCpuMs() - before < 50, "the vanished port keeps the processor busy");
+    QVERIFY(boxes.seen().isEmpty());
+    QCOMPARE(window.pane()->text(), shown);
+    QVERIFY(window.meter().timer().isActive());
 
-    // The window still answers, and the buttons say what happened.
-    MessageBoxAnswerer boxes;
-    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
-    QCOMPARE(window.button("Command1")->text(), QString("Open port"));
+    // The number still names the vanished device.
     QTest::mouseClick(window.button("Command1"), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({"Invalid port number."}));
     QCOMPARE(visibleControls(window), startSet());
+
+    // Plugged in again (a new terminal behind the same number): back to work.
+    window.meter().timer().stop(); // its polls would mix with the frame below
+    ModemSim again(o.sim.port());
+    QVERIFY(again.isValid());
+    QVERIFY(openOn(window, again));
+    QCOMPARE(window.pane()->text(), shown);
+    window.button("Command22")->click();
+    QVERIFY(again.waitForBytes(7, 1000));
+    QCOMPARE(again.received(), QByteArray("SL+++\r\n"));
 }
 
 QTEST_MAIN(TestWindow)
