@@ -9,6 +9,7 @@ int main(int argc, char* argv[])
     identity::apply();
 
     MainWindow window;
+    window.endOnTerminationSignals();
     window.show();
     return app.exec();
 }

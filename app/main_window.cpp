@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/control_table.h"
+#include "app/ending_signals.h"
 #include "console/command_table.h"
 #include "console/console.h"
 #include "link/chooser_list.h"
@@ -111,7 +112,7 @@ MainWindow::MainWindow(EndRun endRun, QWidget* parent)
     if (!endRun_) {
         endRun_ = [] {
             // Ends wherever it is called from, also inside a paused handler,
-            // so no paused operation resumes; the system releases the port.
+            // so no paused operation resumes.
             std::fflush(nullptr);
             std::_Exit(0);
         };
@@ -279,8 +280,20 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Nothing is sent and nothing is stored; the run ends at once, also
-    // when a handler is paused in a wait.
     event->accept();
+    endAsClosed();
+}
+
+void MainWindow::endAsClosed()
+{
+    // Frames already written still drain, but nothing new goes out. The run
+    // ends at once, also when a handler is paused in a wait.
+    port_->setOpen(false);
     endRun_();
+}
+
+void MainWindow::endOnTerminationSignals()
+{
+    auto* endings = new EndingSignals(this);
+    connect(endings, &EndingSignals::arrived, this, &MainWindow::endAsClosed);
 }

@@ -27,6 +27,12 @@ public:
 
     explicit MainWindow(EndRun endRun = {}, QWidget* parent = nullptr);
 
+    // Ends the run as the close box does: nothing is sent or stored, and the
+    // port is given back first so that its lock file goes with it.
+    void endAsClosed();
+    // From now on SIGTERM, SIGINT and SIGHUP end the run as the close box does.
+    void endOnTerminationSignals();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

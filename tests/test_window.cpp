@@ -410,18 +410,21 @@ void TestWindow::modemGoneWhileOpen()
     const QString shown = window.pane()->text();
 
     // Unplugged: the window takes the port-closed state by itself, and quietly.
-    MessageBoxAnswerer boxes;
-    o.sim.hangUp();
-    QVERIFY(testwait::runUntil([&] { return window.button("Command1")->text() == "Open port"; }, 2000));
+    {
+        MessageBoxAnswerer boxes;
+        o.sim.hangUp();
+        QVERIFY(testwait::runUntil([&] { return window.button("Command1")->text() == "Open port"; }, 2000));
+        QVERIFY(boxes.seen().isEmpty());
+    }
     QCOMPARE(visibleControls(window), startSet());
+    QCOMPARE(window.pane()->text(), shown);
     const double before = testwait::processCpuMs();
     testwait::runFor(1000);
     QVERIFY2(testwait::processCpuMs() - before < 50, "the vanished port keeps the processor busy");
-    QVERIFY(boxes.seen().isEmpty());
-    QCOMPARE(window.pane()->text(), shown);
     QVERIFY(window.meter().timer().isActive());
 
     // The number still names the vanished device.
+    MessageBoxAnswerer boxes;
     QTest::mouseClick(window.button("Command1"), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({"Invalid port number."}));
     QCOMPARE(visibleControls(window), startSet());

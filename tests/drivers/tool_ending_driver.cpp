@@ -5,19 +5,25 @@
 //
 // Prints "BOX <text>" for every box shown (each is answered Yes, or OK), and
 // "RESUMED" if a paused operation ever carries on after the run was ended.
+// Two scenarios keep running until they are ended from outside, by a signal
+// or by the line "close" on standard input (the window closes as by its
+// close box): "open-and-wait" once it has printed "OPEN", "paused-in-a-wait"
+// once the first frame of "Set factory defaults" is on the line.
 
 #include "app/identity.h"
 #include "app/main_window.h"
 #include "link/chooser_list.h"
 #include "support/message_box_answerer.h"
 #include "support/window_probe.h"
+#include "wait/system_wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
-
+#include <unistd.h>
 
 namespace {
 void say(const QString& line)
@@ -39,6 +45,7 @@ int main(int argc, char* argv[])
 
     identity::apply();
     MainWindow window; // ends the run the way the tool does
+    window.endOnTerminationSignals();
     window.show();
     WindowProbe probe(window);
     MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
@@ -51,6 +58,16 @@ int main(int argc, char* argv[])
         probe.list("Combo2")->setText(port);
         press("Command1");
     };
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[64];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0)
+            input.setEnabled(false);
+        else if (QByteArray(buffer, int(n)).contains("close"))
+            window.close();
+    });
 
     QTimer::singleShot(0, [&] {
         if (scenario == "open") {
@@ -70,6 +87,15 @@ int main(int argc, char* argv[])
             openPort();
             probe.moreSettings()->click();
             QTimer::singleShot(100, [&] { window.close(); });
+            press("Command35"); // "Set factory defaults", answered Yes
+        } else if (scenario == "open-and-wait") {
+            openPort();
+            say("OPEN");
+            return;
+        } else if (scenario == "paused-in-a-wait") {
+            openPort();
+            probe.moreSettings()->click();
+            platform::setTickSource([] { return 0u; }); // its pause never runs out
             press("Command35"); // "Set factory defaults", answered Yes
         } else {
             say("unknown scenario");

@@ -1,0 +1,89 @@
+#include "app/ending_signals.h"
+
+#include <QSocketNotifier>
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#  include <array>
+#  include <cerrno>
+#  include <csignal>
+#  include <cstring>
+#  include <fcntl.h>
+#  include <sys/socket.h>
+#  include <unistd.h>
+
+namespace {
+
+constexpr std::array kEndingSignals = {SIGTERM, SIGINT, SIGHUP};
+
+// [0] is read in the event loop, [1] written by the handler.
+int wakeFds[2] = {-1, -1};
+std::array<struct sigaction, kEndingSignals.size()> previous{};
+std::array<bool, kEndingSignals.size()> installed{};
+
+extern "C" void onEndingSignal(int number)
+{
+    // Only async-signal-safe calls here; a full socket just drops the byte,
+    // and one byte is enough to end the run.
+    const int savedErrno = errno;
+    const unsigned char byte = static_cast<unsigned char>(number);
+    [[maybe_unused]] const ssize_t n = ::write(wakeFds[1], &byte, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+EndingSignals::EndingSignals(QObject* parent) : QObject(parent)
+{
+    if (wakeFds[0] >= 0)
+        qFatal("EndingSignals: one instance at a time");
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakeFds) != 0) {
+        qWarning("EndingSignals: socketpair failed: %s", strerror(errno));
+        wakeFds[0] = wakeFds[1] = -1;
+        return;
+    }
+    ::fcntl(wakeFds[1], F_SETFL, ::fcntl(wakeFds[1], F_GETFL) | O_NONBLOCK);
+    notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &EndingSignals::onWake);
+
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        ::sigaction(kEndingSignals[i], nullptr, &previous[i]);
+        if (previous[i].sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART; // system calls under way carry on; the loop sees the byte next
+        installed[i] = ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+    }
+}
+
+EndingSignals::~EndingSignals()
+{
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        if (installed[i])
+            ::sigaction(kEndingSignals[i], &previous[i], nullptr);
+        installed[i] = false;
+    }
+    delete notifier_;
+    for (int& fd : wakeFds) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
+void EndingSignals::onWake()
+{
+    unsigned char byte = 0;
+    if (::read(wakeFds[0], &byte, 1) == 1)
+        emit arrived(byte);
+}
+
+#else // no such signals to bring in
+
+EndingSignals::EndingSignals(QObject* parent) : QObject(parent) {}
+EndingSignals::~EndingSignals() = default;
+void EndingSignals::onWake() {}
+
+#endif
