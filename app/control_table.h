@@ -54,6 +54,7 @@ inline constexpr int kTwipsPerPixel = 15;
 inline constexpr QRgb kOlive = qRgb(192, 192, 0);
 inline constexpr QRgb kMagenta = qRgb(255, 0, 255);
 inline constexpr QRgb kDarkBack = qRgb(63, 63, 63);
+inline constexpr int kButtonBorderPx = 2; // the raised edge drawn in the button's colour
 
 extern const std::array<ControlRow, 58> kTable;
 

@@ -14,7 +14,7 @@
 #include "rules/ascii_text.h"
 #include "serial/serial_port_control.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -31,16 +31,6 @@ namespace {
 
 QString rgb(QRgb c) { return QStringLiteral("rgb(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
 
-QFont boldFace()
-{
-    // Where the face is missing, the nearest sans face at the same size.
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(8);
-    f.setBold(true);
-    return f;
-}
-
 QString darkSheet(const char* widgetClass)
 {
     return QStringLiteral("%1 { background-color: %2; color: rgb(255, 255, 255); }")
@@ -49,10 +39,11 @@ QString darkSheet(const char* widgetClass)
 
 QString buttonSheet(QRgb face)
 {
-    return QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; padding: 0px; }"
+    return QStringLiteral("QPushButton { background-color: %1; border: %2px outset %1; padding: 0px; }"
                           "QPushButton:pressed { border-style: inset; }"
                           "QPushButton:focus { border-color: rgb(40, 40, 40); }")
-        .arg(rgb(face));
+        .arg(rgb(face))
+        .arg(kButtonBorderPx);
 }
 
 QWidget* makeControl(const ControlRow& row, QWidget* parent)
@@ -102,9 +93,21 @@ QWidget* makeControl(const ControlRow& row, QWidget* parent)
     return nullptr;
 }
 
+// Each control gets its face itself, so no font a desktop sets for a kind of
+// control comes through. A list's edit field and entries take no font from
+// the list (its style sheet stops that), so they get theirs too.
+void applyFace(QWidget* w, const QFont& face)
+{
+    w->setFont(face);
+    if (auto* list = qobject_cast<ChooserList*>(w)) {
+        list->lineEdit()->setFont(face);
+        list->view()->setFont(face);
+    }
+}
+
 } // namespace
 
-MainWindow::MainWindow(EndRun endRun, QWidget* parent)
+MainWindow::MainWindow(EndRun endRun, const faces::LayoutFaces& layoutFaces, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       endRun_(std::move(endRun))
@@ -121,19 +124,14 @@ MainWindow::MainWindow(EndRun endRun, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(8790 / kTwipsPerPixel, 11730 / kTwipsPerPixel);
     background_.load(QStringLiteral(":/resources/background.png"));
-    // The layout was drawn for a small 8-point face; the toolkit's own
-    // default is larger on most desktops and would cut the captions short.
-    QFont windowFont = QApplication::font();
-    windowFont.setPointSize(8);
-    windowFont.setBold(false);
-    setFont(windowFont);
+    setFont(layoutFaces.window);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgb(kDarkBack));
     setPalette(pal);
     setAutoFillBackground(true);
 
     port_ = new SerialPortControl(this);
-    buildControls();
+    buildControls(layoutFaces);
     setTabOrder();
     compose();
 
@@ -142,16 +140,14 @@ MainWindow::MainWindow(EndRun endRun, QWidget* parent)
     choosers_->restoreRemembered();
 }
 
-void MainWindow::buildControls()
+void MainWindow::buildControls(const faces::LayoutFaces& layoutFaces)
 {
-    const QFont bold = boldFace();
     for (const ControlRow& row : kTable) {
         QWidget* w = makeControl(row, this);
         w->setObjectName(fromAscii(row.name));
         w->setGeometry(row.left / kTwipsPerPixel, row.top / kTwipsPerPixel,
                        row.width / kTwipsPerPixel, row.height / kTwipsPerPixel);
-        if (row.bold)
-            w->setFont(bold);
+        applyFace(w, row.bold ? layoutFaces.bold : layoutFaces.window);
         if (!row.tooltip.empty())
             w->setToolTip(fromAscii(row.tooltip));
         w->setVisible(row.shown == Shown::Start);

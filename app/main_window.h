@@ -3,6 +3,8 @@
 // creates the serial port and the subsystems, and wires them together; no
 // subsystem knows the window.
 
+#include "app/layout_faces.h"
+
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -25,7 +27,8 @@ public:
     // call comes from (also from inside a paused handler). Tests pass their own.
     using EndRun = std::function<void()>;
 
-    explicit MainWindow(EndRun endRun = {}, QWidget* parent = nullptr);
+    explicit MainWindow(EndRun endRun = {}, const faces::LayoutFaces& layoutFaces = faces::forLayout(),
+                        QWidget* parent = nullptr);
 
     // Ends the run as the close box does: nothing is sent or stored, and the
     // port is given back first so that its lock file goes with it.
@@ -40,7 +43,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildControls();
+    void buildControls(const faces::LayoutFaces& layoutFaces);
     void setTabOrder();
     void compose();
     void wireButtons();

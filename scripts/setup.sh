@@ -2,7 +2,7 @@
 # then configure and build in build/.  Sourced, not run.
 set -eu
 
-PACKAGES="cmake g++ make qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core"
+PACKAGES="cmake g++ make qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core fonts-liberation2"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,100 @@
+#include "app/layout_faces.h"
+
+#include "app/control_table.h"
+#include "rules/ascii_text.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+
+namespace faces {
+
+namespace {
+
+constexpr double kLayoutPoints = 8;
+constexpr double kSmallestPoints = 5;
+constexpr double kStepPoints = 0.5;
+
+using namespace controls;
+
+QFont face(const QStringList& families, bool bold, double points)
+{
+    // Every attribute that decides the width is set here, so nothing of the
+    // application's font comes through.
+    QFont f;
+    f.setFamilies(families);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setItalic(false);
+    f.setUnderline(false);
+    f.setStrikeOut(false);
+    f.setLetterSpacing(QFont::PercentageSpacing, 100);
+    f.setWordSpacing(0);
+    return f;
+}
+
+// The toolkit's sans face, asked of the font configuration and not of the
+// application font, which the desktop may have set to anything.
+QString toolkitSans()
+{
+    QFont f;
+    f.setStyleHint(QFont::SansSerif);
+    return f.defaultFamily();
+}
+
+// The width a control of this kind leaves its text: the buttons' border of
+// their style sheet, the check box's indicator, the entry field's frame and
+// inner margins.
+int roomFor(const ControlRow& row)
+{
+    const int width = row.width / kTwipsPerPixel;
+    const QStyle* style = QApplication::style();
+    switch (row.kind) {
+    case Kind::Button:
+        return width - 2 * kButtonBorderPx;
+    case Kind::CheckBox:
+        return width - style->pixelMetric(QStyle::PM_IndicatorWidth)
+               - style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    case Kind::EntryField:
+        return width - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) - 2 * 2;
+    default:
+        return width;
+    }
+}
+
+bool everyTextFits(const LayoutFaces& f)
+{
+    const QFontMetrics regular(f.window);
+    const QFontMetrics bold(f.bold);
+    for (const ControlRow& row : kTable) {
+        if (row.text.empty())
+            continue;
+        const QFontMetrics& m = row.bold ? bold : regular;
+        if (m.horizontalAdvance(fromAscii(row.text)) > roomFor(row))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LayoutFaces forLayout(const QStringList& preferred)
+{
+    // The bold face was drawn in MS Sans Serif: where a face of that name is
+    // installed it comes first, else the same faces as the window font.
+    const QStringList regularFamilies = preferred + QStringList{toolkitSans()};
+    const QStringList boldFamilies = QStringList{QStringLiteral("MS Sans Serif")} + regularFamilies;
+    const auto at = [&](double points) {
+        return LayoutFaces{face(regularFamilies, false, points), face(boldFamilies, true, points)};
+    };
+    LayoutFaces faces = at(kLayoutPoints);
+    for (double points = kLayoutPoints; points >= kSmallestPoints; points -= kStepPoints) {
+        faces = at(points);
+        if (everyTextFits(faces))
+            break;
+    }
+    return faces;
+}
+
+} // namespace faces
