@@ -89,7 +89,16 @@ QString applyDisplayEdit(const QString& exact, const QString& oldDisplay, const 
         ++suffix;
 
     const qsizetype leadEnd = starts[prefix];
-    const qsizetype tailStart = starts[oldLen - suffix];
+    qsizetype tailStart = starts[oldLen - suffix];
+    // With nothing put in their place, a lone CR ending the lead and a lone
+    // LF starting the tail would meet and read as one CR LF, losing a line
+    // the widget shows; that LF is taken into the edit and so becomes a
+    // break of its own.
+    if (prefix + suffix == newLen && leadEnd > 0 && exact[leadEnd - 1] == u'\r'
+        && tailStart < exact.size() && exact[tailStart] == u'\n') {
+        --suffix;
+        tailStart = starts[oldLen - suffix];
+    }
     return exact.left(leadEnd) + typedToExact(newDisplay.mid(prefix, newLen - prefix - suffix))
            + exact.mid(tailStart);
 }

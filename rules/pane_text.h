@@ -23,7 +23,9 @@ QString toDisplay(const QString& exact);
 
 // Carries an edit the technician made in the displayed text back into the
 // exact text: the unchanged lead and tail keep their exact characters (line
-// breaks as received), and a line break typed in the edit becomes CR LF.
+// breaks as received), and a line break typed in the edit becomes CR LF. The
+// result always shows as newDisplay: a lone LF that a deletion would bring
+// next to a lone CR becomes CR LF, so that the two stay two breaks.
 QString applyDisplayEdit(const QString& exact, const QString& oldDisplay, const QString& newDisplay);
 
 } // namespace pane

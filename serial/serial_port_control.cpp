@@ -9,10 +9,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #  include <fcntl.h>
+#  include <poll.h>
 #  include <sys/ioctl.h>
 #  include <termios.h>
 #  include <unistd.h>
@@ -102,6 +105,21 @@ QByteArray toLatin1Bytes(const QString& text)
     }
     return bytes;
 }
+
+#ifdef Q_OS_UNIX
+// Whether the UART still shifts out bytes that have left the queue; a driver
+// that cannot tell counts as done.
+bool transmitterBusy(int fd)
+{
+#  ifdef TIOCSERGETLSR
+    unsigned int status = 0;
+    return ::ioctl(fd, TIOCSERGETLSR, &status) == 0 && !(status & TIOCSER_TEMT);
+#  else
+    Q_UNUSED(fd);
+    return false;
+#  endif
+}
+#endif
 
 } // namespace
 
@@ -218,7 +236,7 @@ int SerialPortControl::setOpen(bool open)
     if (!open) {
         if (!port_)
             return NoError;
-        drain(ioBoundMs(port_->bytesToWrite()));
+        drain();
         stopListening();
         return NoError;
     }
@@ -267,12 +285,12 @@ int SerialPortControl::write(const QString& text)
     const QByteArray bytes = toLatin1Bytes(text);
     if (bytes.isEmpty())
         return NoError;
-    // QSerialPort only writes from the event loop; the frame has to be with
-    // the operating system now, in one piece.
-    port_->write(bytes);
-    port_->flush();
-    if (port_->bytesToWrite() > 0)
-        port_->waitForBytesWritten(ioBoundMs(port_->bytesToWrite()));
+    if (!handOver(bytes)) {
+        // A frame that did not reach the modem must not count as sent, and a
+        // line that lost one cannot be trusted with the next.
+        beginHangUp();
+        return WriteFailed;
+    }
     if (sendThreshold_ >= 1) {
         QMetaObject::invokeMethod(
             this,
@@ -360,10 +378,39 @@ void SerialPortControl::raiseReceive()
     emit lineEvent();
 }
 
+bool SerialPortControl::handOver(const QByteArray& bytes)
+{
+    // QSerialPort only writes from the event loop; the frame has to be with
+    // the operating system now, in one piece.
+    port_->clearError();
+    if (port_->write(bytes) != bytes.size())
+        return false;
+    pushOut(QDeadlineTimer(lineBoundMs(bytes.size())));
+    // A device that went away meanwhile has already begun the hang-up.
+    return isOpen() && port_->bytesToWrite() == 0 && port_->error() != QSerialPort::WriteError;
+}
+
 void SerialPortControl::onError(int error)
 {
-    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
-        return;
+    // A full output buffer is reported as a resource error too; it is only a
+    // hang-up when the device is gone.
+    if ((error == QSerialPort::ResourceError && deviceGone()) || error == QSerialPort::ReadError)
+        beginHangUp();
+}
+
+bool SerialPortControl::deviceGone() const
+{
+#ifdef Q_OS_UNIX
+    pollfd line{port_ ? port_->handle() : -1, 0, 0};
+    return line.fd < 0
+           || (::poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)));
+#else
+    return true;
+#endif
+}
+
+void SerialPortControl::beginHangUp()
+{
     if (!port_ || hangingUp_)
         return;
     // The read notifier keeps firing on a hung-up device; closing from inside
@@ -390,6 +437,11 @@ void SerialPortControl::stopListening()
     if (!port_)
         return;
     QSerialPort* port = port_;
+#ifdef Q_OS_UNIX
+    // Whatever a stuck line still holds is dropped; closing would wait for it.
+    if (outputHeld() > 0 && port->handle() >= 0)
+        ::tcflush(port->handle(), TCOFLUSH);
+#endif
     port_ = nullptr;
     port->disconnect(this);
 #ifdef Q_OS_UNIX
@@ -410,24 +462,48 @@ void SerialPortControl::stopListening()
     delete port;
 }
 
-void SerialPortControl::drain(int boundMs)
+void SerialPortControl::drain()
 {
     if (!port_)
         return;
-    port_->flush();
-    if (port_->bytesToWrite() > 0)
-        port_->waitForBytesWritten(boundMs);
+    // Closing before the bytes on their way are out would cut the last frame
+    // short. A line held by flow control or a wedged driver never drains, so
+    // they get twice their time on the line, and what is left then goes.
+    const QDeadlineTimer deadline(lineBoundMs(outputHeld()));
+    pushOut(deadline);
 #ifdef Q_OS_UNIX
-    // Until here the bytes may still sit in the UART; closing would cut the
-    // last frame short.
-    if (port_->handle() >= 0)
-        ::tcdrain(port_->handle());
+    // tcdrain() would wait without end; the queue and, where the driver
+    // tells, the transmitter itself are watched instead.
+    while ((outputHeld() > 0 || transmitterBusy(port_->handle())) && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 #endif
 }
 
-int SerialPortControl::ioBoundMs(qint64 bytes) const
+void SerialPortControl::pushOut(QDeadlineTimer deadline)
 {
-    // Twice the time the bytes take on the line, at least 50 ms, at most 2 s.
+    port_->flush();
+    while (isOpen() && port_->bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!port_->waitForBytesWritten(int(deadline.remainingTime())))
+            break;
+    }
+}
+
+qint64 SerialPortControl::outputHeld() const
+{
+    if (!port_)
+        return 0;
+    qint64 held = port_->bytesToWrite();
+#ifdef Q_OS_UNIX
+    int queued = 0;
+    if (port_->handle() >= 0 && ::ioctl(port_->handle(), TIOCOUTQ, &queued) == 0)
+        held += std::max(queued, 0);
+#endif
+    return held;
+}
+
+int SerialPortControl::lineBoundMs(qint64 bytes) const
+{
+    // Twice the time the bytes take on the line, at least 100 ms.
     const qint64 ms = bytes * 10 * 1000 * 2 / std::max(baud_, 1);
-    return int(std::clamp<qint64>(ms, 50, 2000));
+    return int(std::clamp<qint64>(ms, 100, INT_MAX));
 }

@@ -3,6 +3,7 @@
 // (a numbered port, "rate,P,D,S" settings, a line event, refusals as numbers),
 // built over QSerialPort.
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -21,6 +22,7 @@ public:
         PortAlreadyOpen = 8005,     // open already, or held by another program
         PortUnavailable = 8010,     // the device exists but cannot be used as a port
         PortNotOpen = 8012,         // the step needs an open port
+        WriteFailed = 8014,         // the bytes did not all reach the line; the port is closed
     };
 
     // Why lineEvent() was raised.
@@ -47,6 +49,9 @@ public:
 
     // Writes the text as one byte per character (Latin-1; others become '?'),
     // handed to the operating system before returning. PortNotOpen when closed.
+    // WriteFailed when not every byte got there (device gone, I/O error, a
+    // line that takes nothing in time): the control then goes as on a
+    // hang-up, closed at once and hungUp() on the next turn of the loop.
     int write(const QString& text);
 
     // Takes the waiting bytes out of the buffer, one character per byte
@@ -63,7 +68,8 @@ public:
 signals:
     // Raised on the window's thread; lastEvent() tells why.
     void lineEvent();
-    // The device went away under an open port (adapter unplugged, peer hung up).
+    // The device went away under an open port (adapter unplugged, peer hung
+    // up), or a write could not reach it.
     void hungUp();
 
 private:
@@ -72,10 +78,15 @@ private:
     void onQuiet();
     bool systemHoldsInput() const; // bytes the system has that QSerialPort has not read
     void onError(int error);
-    void stopListening();
+    bool deviceGone() const;
+    bool handOver(const QByteArray& bytes);
+    void beginHangUp();
     void finishHangUp();
-    void drain(int boundMs);
-    int ioBoundMs(qint64 bytes) const;
+    void stopListening();
+    void drain();
+    void pushOut(QDeadlineTimer deadline); // QSerialPort's buffer to the system
+    qint64 outputHeld() const; // bytes written but not yet on the line
+    int lineBoundMs(qint64 bytes) const;
 
     std::int16_t portNumber_ = 1;
     QString settings_ = QStringLiteral("9600,N,8,1");

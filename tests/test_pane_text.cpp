@@ -30,6 +30,7 @@ private slots:
     void applyDisplayEdit_data();
     void applyDisplayEdit();
     void applyDisplayEditOutOfStep();
+    void everySmallEditShowsAsTyped();
 };
 
 void TestPaneText::afterChange_data()
@@ -137,6 +138,23 @@ void TestPaneText::applyDisplayEdit_data()
     QTest::newRow("repeated characters") << "aa\nbb" << "aaa\nbb" << "aaa\nbb";
     QTest::newRow("no change keeps mixed breaks")
         << "a\rb\nc\r\nd" << "a\nb\nc\nd" << "a\rb\nc\r\nd";
+    // A lone CR and a lone LF left side by side would read as one CR LF and
+    // lose a line; the LF is written anew as a break of its own.
+    QTest::newRow("delete between lone CR and lone LF")
+        << "1\r2\n3\r\n" << "1\n\n3\n" << "1\r\r\n3\r\n";
+    QTest::newRow("delete a run between lone CR and lone LF")
+        << "A\rxyz\nB" << "A\n\nB" << "A\r\r\nB";
+    QTest::newRow("delete a break between lone CR and lone LF")
+        << "A\rx\n\nB" << "A\n\nB" << "A\r\r\nB";
+    QTest::newRow("delete between lone CR and a final lone LF")
+        << "OK\rx\n" << "OK\n\n" << "OK\r\r\n";
+    // Neighbours that never join are left as received.
+    QTest::newRow("delete between lone CR and CR LF")
+        << "A\rx\r\nB" << "A\n\nB" << "A\r\r\nB";
+    QTest::newRow("delete between lone LF and lone CR")
+        << "A\nx\rB" << "A\n\nB" << "A\n\rB";
+    QTest::newRow("replace between lone CR and lone LF")
+        << "A\rx\nB" << "A\ny\nB" << "A\ry\nB";
 }
 
 void TestPaneText::applyDisplayEdit()
@@ -160,6 +178,36 @@ void TestPaneText::applyDisplayEditOutOfStep()
     const QString staleDisplay = QStringLiteral("A\nB\nC");
     QCOMPARE(pane::applyDisplayEdit(exact, staleDisplay, QStringLiteral("A\nB\nCD")),
              QStringLiteral("A\r\nB\r\nCD"));
+}
+
+// Every text of up to five characters from letters and both break characters,
+// with every range deleted and a letter or a break typed at every place: the
+// exact text afterwards shows what the widget shows.
+void TestPaneText::everySmallEditShowsAsTyped()
+{
+    const QString alphabet = QStringLiteral("x\r\n");
+    QStringList texts{QString()};
+    for (qsizetype from = 0; from < texts.size() && texts[from].size() < 5; ++from) {
+        for (QChar c : alphabet)
+            texts.append(texts[from] + c);
+    }
+    for (const QString& exact : texts) {
+        const QString shown = pane::toDisplay(exact);
+        QStringList edits;
+        for (qsizetype at = 0; at <= shown.size(); ++at) {
+            for (qsizetype n = 1; at + n <= shown.size(); ++n)
+                edits.append(QString(shown).remove(at, n));
+            edits.append(QString(shown).insert(at, u'y'));
+            edits.append(QString(shown).insert(at, u'\n'));
+        }
+        for (const QString& edited : edits) {
+            const QString got = pane::applyDisplayEdit(exact, shown, edited);
+            if (pane::toDisplay(got) != edited)
+                QFAIL(qPrintable(QStringLiteral("%1 edited to show %2 became %3")
+                                     .arg(QTest::toString(exact), QTest::toString(edited),
+                                          QTest::toString(got))));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPaneText)

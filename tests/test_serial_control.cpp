@@ -1,6 +1,6 @@
 // The serial-port control against a simulated modem on a pseudo-terminal:
 // settings on the line, refusals, bytes both ways, receive pacing, draining on
-// close, and a modem that goes away.
+// close, a modem that goes away and one that stops reading.
 
 #include "serial/serial_port_control.h"
 #include "serial/port_map.h"
@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -99,8 +100,12 @@ private slots:
     void leftoverInputReportedWhenMoreArrives();
     void sendEvents();
 
+    void lastFrameSurvivesImmediateClose_data();
     void lastFrameSurvivesImmediateClose();
     void hangUpStopsListening();
+    void writeToAVanishedDeviceIsRefused();
+    void stuckLineRefusesAndLetsGo();
+    void lineHeldUpForAMomentRefusesNothing();
 
     void simulatorAnswerOptions_data();
     void simulatorAnswerOptions();
@@ -547,13 +552,23 @@ void TestSerialControl::sendEvents()
     QVERIFY(log.reads.isEmpty());
 }
 
+void TestSerialControl::lastFrameSurvivesImmediateClose_data()
+{
+    QTest::addColumn<bool>("readerPaused");
+    QTest::newRow("modem reading") << false;
+    // What the system has taken is not lost by closing before it is read.
+    QTest::newRow("modem reads only after the close") << true;
+}
+
 void TestSerialControl::lastFrameSurvivesImmediateClose()
 {
+    QFETCH(bool, readerPaused);
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
     SerialPortControl comm;
     comm.setPortNumber(kPort);
     QCOMPARE(comm.setOpen(true), 0);
+    sim.pauseReading(readerPaused);
 
     QByteArray expected;
     for (int i = 0; i < 40; ++i) {
@@ -561,9 +576,10 @@ void TestSerialControl::lastFrameSurvivesImmediateClose()
         expected += "SL@R?\r\n";
     }
     const QString longFrame = QString(3000, QLatin1Char('x')) + QStringLiteral("\r\n");
-    comm.write(longFrame);
+    QCOMPARE(comm.write(longFrame), 0);
     expected += longFrame.toLatin1();
     QCOMPARE(comm.setOpen(false), 0);
+    sim.pauseReading(false);
 
     QVERIFY(sim.waitForBytes(int(expected.size()), 3000));
     QCOMPARE(sim.received(), expected);
@@ -599,6 +615,145 @@ void TestSerialControl::hangUpStopsListening()
     QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), 0);
     QVERIFY(sim->waitForFrames(1, 2000));
     QCOMPARE(hungUp.count(), 1);
+}
+
+// "Set factory defaults" sends two frames; the adapter is pulled between them.
+void TestSerialControl::writeToAVanishedDeviceIsRefused()
+{
+    auto sim = std::make_unique<ModemSim>(kPort);
+    QVERIFY(sim->isValid());
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    comm.setReceiveThreshold(1);
+    comm.setSendThreshold(1);
+    QCOMPARE(comm.setOpen(true), 0);
+    ReceiveLog log(comm);
+    QSignalSpy hungUp(&comm, &SerialPortControl::hungUp);
+    QCOMPARE(comm.write(QStringLiteral("SL@F\r\n")), 0);
+    QVERIFY(sim->waitForFrames(1, 2000));
+    QVERIFY(testwait::runUntil([&] { return log.sendEvents == 1; }, 1000));
+
+    sim->hangUp(); // no turn of the event loop between the two frames
+    QCOMPARE(comm.write(QStringLiteral("SL&F\r\n")), int(SerialPortControl::WriteFailed));
+    QCOMPARE(comm.isOpen(), false);
+    QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), int(SerialPortControl::PortNotOpen));
+    QCOMPARE(hungUp.count(), 0); // never from inside the write
+    QVERIFY(testwait::runUntil([&] { return hungUp.count() == 1; }, 1000));
+    testwait::runFor(100);
+    QCOMPARE(hungUp.count(), 1);
+    QCOMPARE(log.sendEvents, 1); // the refused frame was not sent
+    QCOMPARE(sim->received(), QByteArray("SL@F\r\n"));
+
+    sim = std::make_unique<ModemSim>(kPort);
+    QVERIFY(sim->isValid());
+    QCOMPARE(comm.setOpen(true), 0);
+    QCOMPARE(comm.write(QStringLiteral("SL@R?\r\n")), 0);
+    QVERIFY(sim->waitForFrames(1, 2000));
+    QCOMPARE(hungUp.count(), 1);
+}
+
+// The modem stops reading (as a line held by flow control): once the terminal
+// is full a write can only time out. It is refused within its bound, the port
+// closes as on a hang-up, and nothing afterwards waits for the stuck bytes.
+void TestSerialControl::stuckLineRefusesAndLetsGo()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setOpen(true), 0);
+    QSignalSpy hungUp(&comm, &SerialPortControl::hungUp);
+    sim.pauseReading(true);
+
+    const QString frame = QStringLiteral("SL@R?\r\n");
+    const auto start = Clock::now();
+    int written = 0;
+    int result = 0;
+    qint64 refusalMs = 0;
+    // A terminal holds some kilobytes; the time limit keeps a control that
+    // never refuses from running for ever.
+    while (Clock::now() - start < seconds(20)) {
+        const auto before = Clock::now();
+        result = comm.write(frame);
+        refusalMs = duration_cast<milliseconds>(Clock::now() - before).count();
+        if (result != 0)
+            break;
+        written += int(frame.size());
+    }
+    qInfo("refused after %d bytes, the refused write took %lld ms", written, refusalMs);
+    QCOMPARE(result, int(SerialPortControl::WriteFailed));
+    QVERIFY(written >= 1000);
+    QVERIFY2(refusalMs < 2000, qPrintable(QStringLiteral("%1 ms").arg(refusalMs)));
+    QCOMPARE(comm.isOpen(), false);
+
+    const auto closing = Clock::now();
+    QCOMPARE(comm.setOpen(false), 0);
+    const auto closeMs = duration_cast<milliseconds>(Clock::now() - closing).count();
+    QVERIFY2(closeMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(closeMs)));
+    QCOMPARE(hungUp.count(), 1);
+
+    // The line works again once the modem reads, with the same control.
+    sim.pauseReading(false);
+    QCOMPARE(comm.setOpen(true), 0);
+    QCOMPARE(comm.write(QStringLiteral("AT\r\n")), 0);
+    QVERIFY(testwait::runUntil([&] { return sim.received().endsWith("AT\r\n"); }, 3000));
+    testwait::runFor(100);
+    QCOMPARE(hungUp.count(), 1);
+}
+
+// The modem stops reading until the terminal is full and a write has to
+// wait for room, then reads again well within the write's bound: a full
+// buffer is no failure and no hang-up. Single bytes fill the terminal to the
+// last byte, so a write does find it full.
+void TestSerialControl::lineHeldUpForAMomentRefusesNothing()
+{
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    comm.setSettings(QStringLiteral("50,N,8,1")); // a byte may wait 400 ms for room
+    QCOMPARE(comm.setOpen(true), 0);
+    QSignalSpy hungUp(&comm, &SerialPortControl::hungUp);
+    sim.pauseReading(true);
+
+    std::atomic<int> written{0};
+    std::atomic<bool> finished{false};
+    std::thread resumer([&] {
+        int seen = -1;
+        auto since = Clock::now();
+        while (!finished) {
+            const int now = written;
+            if (now != seen) {
+                seen = now;
+                since = Clock::now();
+            } else if (Clock::now() - since > milliseconds(50)) {
+                sim.pauseReading(false); // the writer has been waiting for room
+                return;
+            }
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+    });
+    const int total = 60000; // well beyond what the terminal holds
+    int result = 0;
+    Clock::duration longest{};
+    while (written < total && result == 0) {
+        const auto before = Clock::now();
+        result = comm.write(QStringLiteral("x"));
+        longest = std::max(longest, Clock::now() - before);
+        if (result == 0)
+            ++written;
+    }
+    finished = true;
+    resumer.join();
+    qInfo("the longest write waited %lld ms for room",
+          qint64(duration_cast<milliseconds>(longest).count()));
+    QCOMPARE(result, 0);
+    sim.pauseReading(false);
+    QVERIFY(sim.waitForBytes(total, 5000));
+    QCOMPARE(sim.received(), QByteArray(total, 'x'));
+    QVERIFY(comm.isOpen());
+    testwait::runFor(50);
+    QCOMPARE(hungUp.count(), 0);
 }
 
 void TestSerialControl::simulatorAnswerOptions_data()

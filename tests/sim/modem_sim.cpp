@@ -309,6 +309,17 @@ void ModemSim::hangUp()
     QFile::remove(byIdPath_);
 }
 
+void ModemSim::pauseReading(bool paused)
+{
+    if (master_ < 0)
+        return;
+    readingPaused_ = paused;
+    const char x = 'p';
+    [[maybe_unused]] ssize_t w = ::write(wakeWrite_, &x, 1);
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return stopping_ || readerPaused_ == paused; });
+}
+
 void ModemSim::enqueueLocked(const QByteArray& bytes, const Options& options,
                              Clock::time_point start)
 {
@@ -323,14 +334,26 @@ void ModemSim::readLoop()
     char buffer[4096];
     pollfd fds[2] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     while (!stopping_) {
+        const bool paused = readingPaused_;
+        fds[0].events = paused ? 0 : POLLIN;
+        {
+            std::lock_guard lock(mutex_);
+            readerPaused_ = paused;
+        }
+        wake_.notify_all();
         const int r = ::poll(fds, 2, -1);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
-        if (fds[1].revents)
-            break;
+        if (fds[1].revents) {
+            // Stopping, or reading paused or resumed: look again.
+            char drained[16];
+            while (::read(wakeRead_, drained, sizeof drained) > 0) {
+            }
+            continue;
+        }
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
             if (n > 0) {

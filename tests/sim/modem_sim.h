@@ -93,6 +93,11 @@ public:
     // When the last byte sent so far went on the line.
     Clock::time_point lastSentAt() const;
 
+    // The modem stops taking bytes off the line (and takes them again): what
+    // the tool writes piles up in the terminal until its buffer is full, as
+    // on a line held by flow control. Takes effect before it returns.
+    void pauseReading(bool paused);
+
     // The modem goes away like an unplugged adapter: both ends of the terminal
     // close, its device node and by-id link disappear, comN is left dangling.
     // What was received stays readable.
@@ -135,6 +140,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> readingPaused_{false};
+    bool readerPaused_ = false; // what the reader last acted on; guarded by mutex_
     QByteArray received_;
     QList<Frame> frames_;
     QByteArray partial_;
