@@ -50,6 +50,7 @@ private slots:
     void factoryDefaults_data();
     void factoryDefaults();
     void factoryDefaultsWhenThePortClosesDuringTheWait();
+    void factoryDefaultsWhenTheModemGoesAwayBetweenTheFrames();
 };
 
 void TestConsole::fixedCommandButtons_data()
@@ -405,6 +406,31 @@ void TestConsole::factoryDefaultsWhenThePortClosesDuringTheWait()
     QTest::mouseClick(c.window->button("Command35"), Qt::LeftButton);
     QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL*R>\r\n"));
     QCOMPARE(boxes.texts(), QStringList({kFactoryQuestion, "Factory defaults NOT restored."}));
+}
+
+// An adapter pulled out after the first frame: the second never reaches the
+// modem, so the technician must not be told to power cycle a reset modem.
+void TestConsole::factoryDefaultsWhenTheModemGoesAwayBetweenTheFrames()
+{
+    OpenConsole c;
+    QVERIFY(c.opened);
+    clickMoreSettings(*c.window);
+    MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
+    QTimer unplug;
+    QObject::connect(&unplug, &QTimer::timeout, [&] {
+        if (c.sim.frames().isEmpty())
+            return;
+        unplug.stop();
+        c.sim.hangUp();
+    });
+    QObject::connect(&boxes, &MessageBoxAnswerer::boxSeen, [&](const QString& text) {
+        if (text == kFactoryQuestion)
+            unplug.start(1);
+    });
+    QTest::mouseClick(c.window->button("Command35"), Qt::LeftButton);
+    QCOMPARE(c.sim.received(), QByteArray("SL*R>\r\n"));
+    QCOMPARE(boxes.texts(), QStringList({kFactoryQuestion, "Factory defaults NOT restored."}));
+    QCOMPARE(c.window->button("Command1")->text(), QString("Open port"));
 }
 
 QTEST_MAIN(TestConsole)
