@@ -5,15 +5,37 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+
+namespace {
+int listening = 0; // answerers alive
+
+// The modal box on screen that nobody has taken yet.
+QMessageBox* untakenBox()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool())
+        return nullptr;
+    box->setProperty("answered", true);
+    return box;
+}
+} // namespace
 
 MessageBoxAnswerer::MessageBoxAnswerer(QList<QMessageBox::StandardButton> answers, QObject* parent)
     : QObject(parent), answers_(std::move(answers))
 {
     timerId_ = startTimer(5);
+    ++listening;
 }
 
-MessageBoxAnswerer::~MessageBoxAnswerer() { killTimer(timerId_); }
+MessageBoxAnswerer::~MessageBoxAnswerer()
+{
+    killTimer(timerId_);
+    --listening;
+}
+
+bool MessageBoxAnswerer::anyListening() { return listening > 0; }
 
 QStringList MessageBoxAnswerer::texts() const
 {
@@ -25,10 +47,9 @@ QStringList MessageBoxAnswerer::texts() const
 
 void MessageBoxAnswerer::look()
 {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || box->property("answered").toBool())
+    QMessageBox* box = untakenBox();
+    if (!box)
         return;
-    box->setProperty("answered", true);
     SeenBox seen;
     seen.title = box->windowTitle();
     seen.text = box->text();
@@ -54,6 +75,27 @@ void MessageBoxAnswerer::look()
         if (QAbstractButton* b = guard->button(answer))
             b->click();
         else
+            guard->reject();
+    });
+}
+
+UnexpectedBoxGuard::UnexpectedBoxGuard(QObject* parent) : QObject(parent) { timerId_ = startTimer(5); }
+
+UnexpectedBoxGuard::~UnexpectedBoxGuard() { killTimer(timerId_); }
+
+void UnexpectedBoxGuard::timerEvent(QTimerEvent*)
+{
+    if (MessageBoxAnswerer::anyListening())
+        return;
+    QMessageBox* box = untakenBox();
+    if (!box)
+        return;
+    texts_ << box->text();
+    const QString failure = QStringLiteral("a message box nobody expected: \"%1\"").arg(box->text());
+    QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+    QPointer<QMessageBox> guard(box);
+    QTimer::singleShot(0, box, [guard] {
+        if (guard)
             guard->reject();
     });
 }
