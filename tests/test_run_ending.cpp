@@ -3,6 +3,7 @@
 
 #include "serial/port_map.h"
 #include "sim/modem_sim.h"
+#include "support/line_record.h"
 #include "support/window_fixture.h"
 
 #include <QDir>
@@ -108,8 +109,8 @@ void TestRunEnding::windowClosedWhileAHandlerWaits()
     QVERIFY2(e.output.contains("BOX ALL SETTINGS ARE RESTORED"), qPrintable(e.output));
     QVERIFY2(!e.output.contains("Factory defaults"), qPrintable(e.output));
     QVERIFY2(!e.output.contains("RESUMED"), qPrintable(e.output));
-    QTest::qWait(300);
-    QCOMPARE(sim.received(), QByteArray("SL*R>\r\n"));
+    // The process is gone: all it wrote is on the line once the frame is.
+    QCOMPARE(lineAfter(sim, 7), QByteArray("SL*R>\r\n"));
 }
 
 QTEST_MAIN(TestRunEnding)

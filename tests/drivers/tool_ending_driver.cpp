@@ -9,6 +9,7 @@
 #include "app/identity.h"
 #include "app/main_window.h"
 #include "link/chooser_list.h"
+#include "support/event_wait.h"
 #include "support/message_box_answerer.h"
 #include "support/window_probe.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 
 namespace {
@@ -52,6 +54,7 @@ int main(int argc, char* argv[])
         press("Command1");
     };
 
+    std::optional<testwait::InNextPause> duringThePause;
     QTimer::singleShot(0, [&] {
         if (scenario == "open") {
             openPort();
@@ -64,12 +67,14 @@ int main(int argc, char* argv[])
             press("Command33");
         } else if (scenario == "during-reconnect") {
             openPort();
-            QTimer::singleShot(100, [&] { press("Command33"); });
+            duringThePause.emplace([&] { press("Command33"); });
             press("Command2"); // "Get serial params"
         } else if (scenario == "window-closed-during-wait") {
             openPort();
             probe.moreSettings()->click();
-            QTimer::singleShot(100, [&] { window.close(); });
+            // The question box is no pause: the close comes once the first
+            // frame is out and the handler waits.
+            duringThePause.emplace([&] { window.close(); });
             press("Command35"); // "Set factory defaults", answered Yes
         } else {
             say("unknown scenario");
