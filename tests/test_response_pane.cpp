@@ -68,10 +68,11 @@ void TestResponsePane::aReplyInTwoReadsShowsAsTwoLines()
 {
     OpenPane p;
     QVERIFY(p.opened);
-    ModemSim::Options split;
-    split.pieces = {6};
-    split.pieceGapMicros = 60000;
-    p.sim.send("RSSI: -97 dBm", split);
+    // The rest leaves only once the first piece is shown: two reads however
+    // late this process gets to them.
+    p.sim.send("RSSI: ");
+    QTRY_COMPARE(p.pane()->text(), QString("RSSI: \r\n"));
+    p.sim.send("-97 dBm");
     QTRY_COMPARE(p.pane()->text(), QString("RSSI: \r\n-97 dBm\r\n"));
 }
 
@@ -80,16 +81,27 @@ void TestResponsePane::bytesArrivingWhileTheHandlerRunsAreKept()
     OpenPane p;
     QVERIFY(p.opened);
     bool sentLate = false;
+    bool lateOnTheLine = false;
+    QStringList shown;
     QObject::connect(p.pane(), &ResponsePane::changed, p.pane(), [&] {
+        shown << p.pane()->text();
         if (sentLate || !p.pane()->text().startsWith("FIRST"))
             return;
         sentLate = true;
-        // More arrives while the receive handler is still at work.
+        // More arrives while the receive handler is still at work: wait,
+        // without letting any event through, until the modem has it out.
+        const auto before = p.sim.lastSentAt();
         p.sim.send("LATE");
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (p.sim.lastSentAt() == before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lateOnTheLine = p.sim.lastSentAt() != before;
     });
     p.sim.send("FIRST");
     QTRY_COMPARE(p.pane()->text(), QString("FIRST\r\nLATE\r\n"));
+    QVERIFY2(lateOnTheLine, "the late bytes did not reach the line while the handler ran");
+    // Shown with the next receive event, not lost and not merged into the first.
+    QCOMPARE(shown, QStringList({"FIRST\r\n", "FIRST\r\nLATE\r\n"}));
 }
 
 void TestResponsePane::everyByteValueComesThrough()
