@@ -14,13 +14,18 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +60,21 @@ bool hasStored(const char* key)
     return s.contains(QStringLiteral("Settings/") + key);
 }
 
+// How the settings store is spoilt before the window starts.
+enum class Spoilt { Contents, Unreadable, ConfigHomeIsAFile };
+
+QByteArray randomBytes(int n)
+{
+    QRandomGenerator gen(20240611);
+    QByteArray out(n, Qt::Uninitialized);
+    for (char& c : out)
+        c = char(gen.bounded(256));
+    return out;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Spoilt)
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -70,6 +89,8 @@ private slots:
     void rateListsMirrorOnlyOnPicks();
     void activationCopiesOnlyOnce();
     void unusableStoreLeavesDefaults();
+    void badSettingsStore_data();
+    void badSettingsStore();
     void closePortNeverOpened();
     void openPortFailures_data();
     void openPortFailures();
@@ -262,6 +283,85 @@ void TestWindow::unusableStoreLeavesDefaults()
     QCOMPARE(window->list("Combo2")->text(), QString(" 4"));
     StartedWindow again;
     QCOMPARE(again->list("Combo2")->text(), QString("3"));
+}
+
+void TestWindow::badSettingsStore_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<Spoilt>("spoilt");
+    QTest::addColumn<QString>("port"); // shown at start
+    QTest::addColumn<QString>("rate"); // in both rate lists at start
+    QTest::addColumn<bool>("pickKept"); // the next start shows the picks made in this one
+
+    const QByteArray megabyte(1 << 20, '7');
+    QTest::newRow("random bytes") << randomBytes(64 * 1024) << Spoilt::Contents << "3" << "19200" << true;
+    QTest::newRow("ComPort=abc") << QByteArray("[Settings]\nComPort=abc\n") << Spoilt::Contents << "abc" << "19200"
+                                 << true;
+    QTest::newRow("ComPort=-1") << QByteArray("[Settings]\nComPort=-1\n") << Spoilt::Contents << "-1" << "19200"
+                                << true;
+    QTest::newRow("ComPort=99999999999") << QByteArray("[Settings]\nComPort=99999999999\n") << Spoilt::Contents
+                                         << "99999999999" << "19200" << true;
+    QTest::newRow("ComPort of 1 MB of digits") << "[Settings]\nComPort=" + megabyte + "\n" << Spoilt::Contents
+                                               << QString::fromLatin1(megabyte) << "19200" << true;
+    QTest::newRow("BaudRate=xyz") << QByteArray("[Settings]\nBaudRate=xyz\n") << Spoilt::Contents << "3" << "xyz"
+                                  << true;
+    QTest::newRow("BaudRate=0") << QByteArray("[Settings]\nBaudRate=0\n") << Spoilt::Contents << "3" << "0" << true;
+    QTest::newRow("@Rect junk") << QByteArray("[Settings]\nComPort=@Rect(1 2 3 4)\nBaudRate=@Size(junk\n")
+                                << Spoilt::Contents << "3" << "@Size(junk" << true;
+    QTest::newRow("@Variant of an unknown type")
+        << QByteArray("[Settings]\nComPort=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5Junk)\n") << Spoilt::Contents << "3"
+        << "19200" << false;
+    QByteArray nested = "[Settings]\nComPort=@Variant(";
+    for (int level = 0; level < 100000; ++level)
+        nested += "\\0\\0\\0\\t\\0\\0\\0\\x1"; // a list holding the next level
+    nested += "\\0\\0\\0\\x2\\0\\0\\0\\x1)\n";
+    QTest::newRow("@Variant nested 100000 deep") << nested << Spoilt::Contents << "3" << "19200" << false;
+    QTest::newRow("unreadable file") << QByteArray("[Settings]\nComPort=\" 12\"\nBaudRate=2400\n")
+                                     << Spoilt::Unreadable << "3" << "19200" << false;
+    QTest::newRow("XDG_CONFIG_HOME is a regular file") << QByteArray() << Spoilt::ConfigHomeIsAFile << "3" << "19200"
+                                                       << false;
+}
+
+void TestWindow::badSettingsStore()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(Spoilt, spoilt);
+    QFETCH(QString, port);
+    QFETCH(QString, rate);
+    QFETCH(bool, pickKept);
+    ConfigHome home;
+    if (spoilt == Spoilt::ConfigHomeIsAFile) {
+        const QString file = home.path() + "/config";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(file));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, file);
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(home.settingsFile()).path()));
+        QFile f(home.settingsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contents), contents.size());
+        f.close();
+        if (spoilt == Spoilt::Unreadable) {
+            QVERIFY(f.setPermissions({}));
+            if (geteuid() == 0)
+                QSKIP("root reads a file whatever its mode; run as an ordinary user");
+        }
+    }
+
+    {
+        StartedWindow window;
+        QCOMPARE(window->list("Combo2")->text(), port);
+        QCOMPARE(window->list("Combo1")->text(), rate);
+        QCOMPARE(window->list("Combo3")->text(), rate);
+        pickWithMouse(window->list("Combo2"), " 4");
+        pickWithMouse(window->list("Combo1"), "9600");
+        QCOMPARE(window->list("Combo2")->text(), QString(" 4"));
+    }
+    StartedWindow again;
+    QCOMPARE(again->list("Combo2")->text(), pickKept ? QString(" 4") : port);
+    QCOMPARE(again->list("Combo1")->text(), pickKept ? QString("9600") : rate);
 }
 
 void TestWindow::closePortNeverOpened()
