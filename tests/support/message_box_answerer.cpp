@@ -11,10 +11,9 @@
 namespace {
 int listening = 0; // answerers alive
 
-// The modal box on screen that nobody has taken yet.
-QMessageBox* untakenBox()
+// The box on screen (by default the modal one) if nobody has taken it yet.
+QMessageBox* untakenBox(QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
 {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box->property("answered").toBool())
         return nullptr;
     box->setProperty("answered", true);
@@ -79,23 +78,30 @@ void MessageBoxAnswerer::look()
     });
 }
 
-UnexpectedBoxGuard::UnexpectedBoxGuard(QObject* parent) : QObject(parent) { timerId_ = startTimer(5); }
+UnexpectedBoxGuard::UnexpectedBoxGuard(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
-UnexpectedBoxGuard::~UnexpectedBoxGuard() { killTimer(timerId_); }
+UnexpectedBoxGuard::~UnexpectedBoxGuard() { qApp->removeEventFilter(this); }
 
-void UnexpectedBoxGuard::timerEvent(QTimerEvent*)
+bool UnexpectedBoxGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (MessageBoxAnswerer::anyListening())
-        return;
-    QMessageBox* box = untakenBox();
+    // Looked at once the box is up and its own loop runs; an answerer, when
+    // there is one, takes it instead.
+    if (event->type() == QEvent::Show)
+        if (auto* box = qobject_cast<QMessageBox*>(watched))
+            QTimer::singleShot(0, this, [this, guard = QPointer<QMessageBox>(box)] {
+                if (guard && !MessageBoxAnswerer::anyListening())
+                    take(guard);
+            });
+    return false;
+}
+
+void UnexpectedBoxGuard::take(QMessageBox* shown)
+{
+    QMessageBox* box = untakenBox(shown);
     if (!box)
         return;
     texts_ << box->text();
     const QString failure = QStringLiteral("a message box nobody expected: \"%1\"").arg(box->text());
     QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
-    QPointer<QMessageBox> guard(box);
-    QTimer::singleShot(0, box, [guard] {
-        if (guard)
-            guard->reject();
-    });
+    box->reject();
 }

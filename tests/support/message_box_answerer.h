@@ -58,9 +58,10 @@ public:
     const QStringList& texts() const { return texts_; }
 
 protected:
-    void timerEvent(QTimerEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void take(QMessageBox* box);
+
     QStringList texts_;
-    int timerId_ = 0;
 };
