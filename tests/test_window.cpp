@@ -3,10 +3,13 @@
 
 #include "app/control_table.h"
 #include "link/chooser_list.h"
+#include "link/modem_link.h"
 #include "link/port_switch.h"
 #include "link/response_pane.h"
 #include "meter/signal_meter.h"
 #include "rules/ascii_text.h"
+#include "serial/port_map.h"
+#include "serial/serial_port_control.h"
 #include "support/event_wait.h"
 #include "support/window_fixture.h"
 #include "support/message_box_answerer.h"
@@ -25,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -92,8 +96,10 @@ private slots:
     void badSettingsStore_data();
     void badSettingsStore();
     void closePortNeverOpened();
-    void openPortFailures_data();
-    void openPortFailures();
+    void typedPortTexts_data();
+    void typedPortTexts();
+    void portLinks_data();
+    void portLinks();
     void closeBoxEndsTheRun();
     void openAndCloseSwitchTheWindow();
     void openPressedTwice();
@@ -376,26 +382,57 @@ void TestWindow::closePortNeverOpened()
     QCOMPARE(window->button("Command1")->text(), QString("Open port"));
 }
 
-void TestWindow::openPortFailures_data()
+void TestWindow::typedPortTexts_data()
 {
     QTest::addColumn<QString>("portText");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no device behind the number") << " 999" << "Invalid port number.";
-    QTest::newRow("text that starts with a letter") << "COM5" << "Invalid port number.";
-    QTest::newRow("negative") << "-4" << "Invalid port number.";
-    QTest::newRow("beyond 16 bits") << "40000" << "Unknown error.";
-    QTest::newRow("exponent beyond 16 bits") << "1E9" << "Unknown error.";
+    QTest::addColumn<int>("simPort");    // a simulated modem behind this number, 0: none
+    QTest::addColumn<QString>("message"); // empty: the port opens
+    QTest::addColumn<int>("portNumber"); // what the control holds afterwards (1 as it starts)
+
+    const QString invalid = "Invalid port number.";
+    const QString unknown = "Unknown error.";
+    QTest::newRow("no device behind the number") << " 999" << 0 << invalid << 999;
+    QTest::newRow("text that starts with a letter") << "COM5" << 0 << invalid << 0;
+    QTest::newRow("negative") << "-4" << 0 << invalid << -4;
+    QTest::newRow("beyond 16 bits") << "40000" << 0 << unknown << 1;
+    QTest::newRow("exponent beyond 16 bits") << "1E9" << 0 << unknown << 1;
+    QTest::newRow("empty") << "" << 0 << invalid << 0;
+    QTest::newRow("blanks") << "  " << 0 << invalid << 0;
+    QTest::newRow("0") << "0" << 0 << invalid << 0;
+    QTest::newRow("97, beyond the device tables") << "97" << 0 << invalid << 97;
+    QTest::newRow("65536") << "65536" << 0 << unknown << 1;
+    QTest::newRow("10,000 digits") << QString(10000, QLatin1Char('9')) << 0 << unknown << 1;
+    QTest::newRow("Arabic-Indic five") << QString(QChar(0x0665)) << 0 << invalid << 0;
+    QTest::newRow("full-width five") << QString(QChar(0xFF15)) << 0 << invalid << 0;
+    QTest::newRow("-32768.5 rounds into the range") << "-32768.5" << 0 << invalid << -32768;
+    QTest::newRow("32767.5 rounds out of it") << "32767.5" << 0 << unknown << 1;
+    QTest::newRow("5x reads as 5") << "5x" << 5 << QString() << 5;
+    QTest::newRow("4.5 rounds to even") << "4.5" << 4 << QString() << 4;
+    QTest::newRow("1e3 is 1000") << "1e3" << 1000 << QString() << 1000;
 }
 
-void TestWindow::openPortFailures()
+void TestWindow::typedPortTexts()
 {
     QFETCH(QString, portText);
+    QFETCH(int, simPort);
     QFETCH(QString, message);
+    QFETCH(int, portNumber);
     ConfigHome home;
+    std::unique_ptr<ModemSim> sim;
+    if (simPort)
+        sim = std::make_unique<ModemSim>(simPort);
     StartedWindow window;
     window->list("Combo2")->lineEdit()->setText(portText);
     MessageBoxAnswerer boxes;
     QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QCOMPARE(window->port().portNumber(), portNumber);
+    if (message.isEmpty()) {
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(window->button("Command1")->text(), QString("Port is open"));
+        QVERIFY(window->link().sendCommand("SL@R?"));
+        QVERIFY(sim->waitForBytes(7, 2000));
+        return;
+    }
     QCOMPARE(boxes.seen().size(), 1);
     const SeenBox& box = boxes.seen().first();
     QCOMPARE(box.title, QString("Lumerack"));
@@ -404,6 +441,48 @@ void TestWindow::openPortFailures()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(visibleControls(*window), startSet());
     QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+}
+
+void TestWindow::portLinks_data()
+{
+    QTest::addColumn<QString>("target"); // what com7 in the ports folder points at
+    QTest::addColumn<QString>("message");
+    QTest::newRow("/dev/null") << "/dev/null" << "Unknown error.";
+    QTest::newRow("a regular file") << "file" << "Unknown error.";
+    QTest::newRow("a folder") << "folder" << "Unknown error.";
+    QTest::newRow("a FIFO") << "fifo" << "Unknown error.";
+    QTest::newRow("a dangling path") << "gone" << "Invalid port number.";
+}
+
+void TestWindow::portLinks()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    ConfigHome home;
+    QDir dir(home.path());
+    if (target == "file") {
+        QFile f(dir.filePath(target));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a terminal\n");
+    } else if (target == "folder") {
+        QVERIFY(dir.mkdir(target));
+    } else if (target == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(target)).constData(), 0600), 0);
+    }
+    const QString linked = target.startsWith('/') ? target : dir.filePath(target);
+    QVERIFY(QDir().mkpath(portmap::linkFolder()));
+    QVERIFY(QFile::link(linked, portmap::linkFolder() + "/com7"));
+
+    StartedWindow window;
+    window->list("Combo2")->lineEdit()->setText("7");
+    MessageBoxAnswerer boxes;
+    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({message}));
+    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(visibleControls(*window), startSet());
+    // Nothing was left open: the next press says the same again.
+    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({message, message}));
 }
 
 void TestWindow::closeBoxEndsTheRun()
