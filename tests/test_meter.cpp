@@ -179,6 +179,18 @@ void TestMeter::levelInTheWindow_data()
                                                << "-120\r\n\r\n-97 dBm\r\n\r\n" << -97 << kTwoYellow;
     QTest::newRow("minus without a number") << QByteArrayList{"-100 dBm\r\n", "- dBm\r\n"} << 0
                                             << "-100 dBm\r\n\r\n- dBm\r\n\r\n" << -100 << kTwoYellow;
+    // Only four characters from the minus sign are read.
+    QTest::newRow("-999999 dBm") << QByteArrayList{"-999999 dBm\r\n"} << 0 << "-999999 dBm\r\n\r\n" << -999
+                                 << kOneRed;
+    QTest::newRow("dBm alone") << QByteArrayList{"-100 dBm\r\n", "dBm\r\n"} << 0
+                               << "-100 dBm\r\n\r\ndBm\r\n\r\n" << -100 << kTwoYellow;
+    QTest::newRow("dBm alone at the start") << QByteArrayList{"dBm\r\n"} << 0 << "dBm\r\n\r\n" << 0 << kNoBar;
+    // Beyond 16 bits: no reading, the bar keeps its look.
+    QTest::newRow("-9e9 dBm") << QByteArrayList{"-80 dBm\r\n", "-9e9 dBm\r\n"} << 0
+                              << "-80 dBm\r\n\r\n-9e9 dBm\r\n\r\n" << -80 << kThreeGreen;
+    QTest::newRow("NUL and 0xFF around the level") << QByteArrayList{QByteArray("\0\xff-97\0 dBm\xff\r\n", 13)} << 0
+                                                   << QString::fromLatin1(QByteArray("\0\xff-97\0 dBm\xff\r\n\r\n", 15))
+                                                   << -97 << kTwoYellow;
 }
 
 void TestMeter::levelInTheWindow()
