@@ -65,7 +65,7 @@ bool hasStored(const char* key)
 }
 
 // How the settings store is spoilt before the window starts.
-enum class Spoilt { Contents, Unreadable, ConfigHomeIsAFile };
+enum class Spoilt { Contents, Unreadable, SettingsFolderIsAFile, ConfigHomeIsAFile };
 
 QByteArray randomBytes(int n)
 {
@@ -92,7 +92,6 @@ private slots:
     void rememberedValuesSurviveARestart();
     void rateListsMirrorOnlyOnPicks();
     void activationCopiesOnlyOnce();
-    void unusableStoreLeavesDefaults();
     void badSettingsStore_data();
     void badSettingsStore();
     void closePortNeverOpened();
@@ -275,22 +274,6 @@ void TestWindow::activationCopiesOnlyOnce()
     QCOMPARE(window->list("Combo3")->text(), QString("19200"));
 }
 
-void TestWindow::unusableStoreLeavesDefaults()
-{
-    ConfigHome home;
-    // The settings folder is a plain file: nothing can be read or written.
-    QFile blocker(home.path() + "/Lumerack");
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    StartedWindow window;
-    QCOMPARE(window->list("Combo2")->text(), QString("3"));
-    QCOMPARE(window->list("Combo1")->text(), QString("19200"));
-    pickWithMouse(window->list("Combo2"), " 4");
-    QCOMPARE(window->list("Combo2")->text(), QString(" 4"));
-    StartedWindow again;
-    QCOMPARE(again->list("Combo2")->text(), QString("3"));
-}
-
 void TestWindow::badSettingsStore_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -324,6 +307,8 @@ void TestWindow::badSettingsStore_data()
     QTest::newRow("@Variant nested 100000 deep") << nested << Spoilt::Contents << "3" << "19200" << false;
     QTest::newRow("unreadable file") << QByteArray("[Settings]\nComPort=\" 12\"\nBaudRate=2400\n")
                                      << Spoilt::Unreadable << "3" << "19200" << false;
+    QTest::newRow("settings folder is a regular file") << QByteArray() << Spoilt::SettingsFolderIsAFile << "3"
+                                                       << "19200" << false;
     QTest::newRow("XDG_CONFIG_HOME is a regular file") << QByteArray() << Spoilt::ConfigHomeIsAFile << "3" << "19200"
                                                        << false;
 }
@@ -336,7 +321,10 @@ void TestWindow::badSettingsStore()
     QFETCH(QString, rate);
     QFETCH(bool, pickKept);
     ConfigHome home;
-    if (spoilt == Spoilt::ConfigHomeIsAFile) {
+    if (spoilt == Spoilt::SettingsFolderIsAFile) {
+        QFile blocker(home.path() + "/Lumerack");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else if (spoilt == Spoilt::ConfigHomeIsAFile) {
         const QString file = home.path() + "/config";
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
