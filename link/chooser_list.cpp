@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace {
 bool isEnter(const QEvent* event)
 {
@@ -20,6 +22,8 @@ ChooserList::ChooserList(QWidget* parent) : QComboBox(parent)
     // completed into another one.
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // Nor cut short: a remembered text is shown whole, whatever its length.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     lineEdit()->installEventFilter(this);
     // Leaving the field or pressing Enter with a typed text that equals an
     // entry would otherwise count as a pick of that entry.

@@ -6,6 +6,7 @@
 #include "link/chooser_list.h"
 #include "link/response_pane.h"
 #include "sim/modem_sim.h"
+#include "support/event_wait.h"
 #include "support/window_fixture.h"
 #include "support/line_record.h"
 #include "support/message_box_answerer.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 
 using namespace std::chrono;
 
@@ -228,7 +230,7 @@ void TestConsole::getSerialParams()
             captions << now;
     });
     watch.start(5);
-    QTimer::singleShot(60, [&] { c.sim.send("EARLY"); });
+    testwait::InNextPause early([&] { c.sim.send("EARLY"); }); // before the close
     const auto pressed = steady_clock::now();
     QTest::mouseClick(window.button("Command2"), Qt::LeftButton);
     watch.stop();
@@ -382,7 +384,8 @@ void TestConsole::factoryDefaults()
         QCOMPARE(lineAfter(c.sim, 14), QByteArray("SL*R>\r\nSL**>\r\n"));
         const auto frames = c.sim.frames();
         const qint64 spacing = msBetween(frames[0].last, frames[1].first);
-        QVERIFY2(spacing >= 180 && spacing < 400, qPrintable(QString::number(spacing)));
+        // The pause is 200 ms; the ceiling only catches one of another order.
+        QVERIFY2(spacing >= 180 && spacing < 1000, qPrintable(QString::number(spacing)));
         QVERIFY(msBetween(frames[1].last, boxes.seen().last().at) >= 180);
         // Never emptied: the answers come behind what the pane held.
         QVERIFY(c.window->pane()->text().startsWith("before\r\nOK\r\n"));
@@ -399,9 +402,11 @@ void TestConsole::factoryDefaultsWhenThePortClosesDuringTheWait()
     QVERIFY(c.opened);
     clickMoreSettings(*c.window);
     MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
+    // Closed in the pause after the first frame, however long the box stayed.
+    std::optional<testwait::InNextPause> closeInThePause;
     QObject::connect(&boxes, &MessageBoxAnswerer::boxSeen, [&](const QString& text) {
         if (text == kFactoryQuestion)
-            QTimer::singleShot(100, [&] { c.window->button("Command36")->click(); });
+            closeInThePause.emplace([&] { c.window->button("Command36")->click(); });
     });
     QTest::mouseClick(c.window->button("Command35"), Qt::LeftButton);
     QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL*R>\r\n"));

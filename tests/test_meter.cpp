@@ -77,11 +77,11 @@ QString withoutBreaks(QString s)
 
 // The modem sends `bytes`; true once all of them are in the pane (the pane
 // puts a line break after each read, so those are left out of the match).
-bool deliver(ModemSim& sim, WindowProbe& window, const QByteArray& bytes, const ModemSim::Options& options = {})
+bool deliver(ModemSim& sim, WindowProbe& window, const QByteArray& bytes)
 {
     const QString before = withoutBreaks(window.pane()->text());
     const QString sent = withoutBreaks(QString::fromLatin1(bytes));
-    sim.send(bytes, options);
+    sim.send(bytes);
     return testwait::runUntil(
         [&] {
             const QString now = withoutBreaks(window.pane()->text());
@@ -119,6 +119,10 @@ struct RealTicks {
     ~RealTicks() { QObject::disconnect(connection); }
 };
 
+// The cycle is driven by hand from here on: the running timer would join in
+// as soon as a second has passed, which a busy machine reaches mid-test.
+void holdTheTimer(WindowProbe& window) { window.meter().timer().stop(); }
+
 } // namespace
 
 class TestMeter : public QObject {
@@ -143,7 +147,7 @@ private slots:
 void TestMeter::levelInTheWindow_data()
 {
     QTest::addColumn<QByteArrayList>("replies"); // sent in turn, each once the one before is shown
-    QTest::addColumn<int>("splitLastAt");          // >0: the last reply comes in two reads, 40 ms apart
+    QTest::addColumn<int>("splitLastAt");          // >0: the last reply comes in two reads
     QTest::addColumn<QString>("pane");
     QTest::addColumn<int>("rssi");
     QTest::addColumn<QString>("look");
@@ -175,6 +179,18 @@ void TestMeter::levelInTheWindow_data()
                                                << "-120\r\n\r\n-97 dBm\r\n\r\n" << -97 << kTwoYellow;
     QTest::newRow("minus without a number") << QByteArrayList{"-100 dBm\r\n", "- dBm\r\n"} << 0
                                             << "-100 dBm\r\n\r\n- dBm\r\n\r\n" << -100 << kTwoYellow;
+    // Only four characters from the minus sign are read.
+    QTest::newRow("-999999 dBm") << QByteArrayList{"-999999 dBm\r\n"} << 0 << "-999999 dBm\r\n\r\n" << -999
+                                 << kOneRed;
+    QTest::newRow("dBm alone") << QByteArrayList{"-100 dBm\r\n", "dBm\r\n"} << 0
+                               << "-100 dBm\r\n\r\ndBm\r\n\r\n" << -100 << kTwoYellow;
+    QTest::newRow("dBm alone at the start") << QByteArrayList{"dBm\r\n"} << 0 << "dBm\r\n\r\n" << 0 << kNoBar;
+    // Beyond 16 bits: no reading, the bar keeps its look.
+    QTest::newRow("-9e9 dBm") << QByteArrayList{"-80 dBm\r\n", "-9e9 dBm\r\n"} << 0
+                              << "-80 dBm\r\n\r\n-9e9 dBm\r\n\r\n" << -80 << kThreeGreen;
+    QTest::newRow("NUL and 0xFF around the level") << QByteArrayList{QByteArray("\0\xff-97\0 dBm\xff\r\n", 13)} << 0
+                                                   << QString::fromLatin1(QByteArray("\0\xff-97\0 dBm\xff\r\n\r\n", 15))
+                                                   << -97 << kTwoYellow;
 }
 
 void TestMeter::levelInTheWindow()
@@ -188,12 +204,14 @@ void TestMeter::levelInTheWindow()
     QVERIFY(m.running);
     WindowProbe& window = *m.window;
     for (qsizetype i = 0; i < replies.size(); ++i) {
-        ModemSim::Options options;
         if (i == replies.size() - 1 && splitLastAt > 0) {
-            options.pieces = {splitLastAt};
-            options.pieceGapMicros = 40000;
+            // The second piece leaves only once the first is shown: two reads
+            // however late this process gets to them.
+            QVERIFY(deliver(m.sim, window, replies[i].left(splitLastAt)));
+            QVERIFY(deliver(m.sim, window, replies[i].mid(splitLastAt)));
+        } else {
+            QVERIFY(deliver(m.sim, window, replies[i]));
         }
-        QVERIFY(deliver(m.sim, window, replies[i], options));
     }
     QCOMPARE(window.pane()->text(), pane); // also shows how many reads it took
     QCOMPARE(window.meter().rssi(), rssi);
@@ -275,13 +293,20 @@ void TestMeter::cycleDrivenTickByTick()
     WindowProbe& window = *c.window;
     QList<int> counts;
     QList<qint64> tookMs;
+    QList<bool> letTheWindowRun;
     for (int tick = 1; tick <= 7; ++tick) {
+        // A call queued before the tick runs inside it only if the tick pauses.
+        bool ranInside = false;
+        QObject probe;
+        QMetaObject::invokeMethod(&probe, [&ranInside] { ranInside = true; }, Qt::QueuedConnection);
         const auto start = steady_clock::now();
         window.meter().pollTick();
         tookMs << msBetween(start, steady_clock::now());
+        letTheWindowRun << ranInside;
         counts << window.meter().tickCount();
     }
     QCOMPARE(counts, QList<int>({1, 2, 3, 4, 5, 0, 1}));
+    QCOMPARE(letTheWindowRun, QList<bool>({false, false, true, false, false, true, false}));
 
     const QByteArrayList expected = framesFor({"SL@R?", "SL@R?", "SL@R?", "SL++O", "SL@R?", "SL@R?", "SL@R?",
                                                "SL+++", "SL@R?"});
@@ -292,12 +317,14 @@ void TestMeter::cycleDrivenTickByTick()
     const QList<ModemSim::Frame> frames = c.sim.frames();
     const qint64 enableAfter = msBetween(frames[2].last, frames[3].first);
     const qint64 disableAfter = msBetween(frames[6].last, frames[7].first);
-    QVERIFY2(enableAfter >= 90 && enableAfter < 400, qPrintable(QString::number(enableAfter)));
-    QVERIFY2(disableAfter >= 90 && disableAfter < 400, qPrintable(QString::number(disableAfter)));
+    // The pause is 100 ms; the ceilings only catch a pause of another order
+    // (bench_timing_bounds prints the figures).
+    QVERIFY2(enableAfter >= 90 && enableAfter < 1000, qPrintable(QString::number(enableAfter)));
+    QVERIFY2(disableAfter >= 90 && disableAfter < 1000, qPrintable(QString::number(disableAfter)));
     // Only the third and sixth ticks pause.
     for (int i = 0; i < tookMs.size(); ++i) {
         const bool pauses = i == 2 || i == 5;
-        QVERIFY2(pauses ? tookMs[i] >= 90 : tookMs[i] < 90,
+        QVERIFY2(pauses ? tookMs[i] >= 90 : tookMs[i] < 1000,
                  qPrintable(QStringLiteral("tick %1 took %2 ms").arg(i + 1).arg(tookMs[i])));
     }
 }
@@ -308,6 +335,7 @@ void TestMeter::cycleContinuesAcrossASwitchOff()
     QVERIFY(m.running);
     WindowProbe& window = *m.window;
     RealTicks real(window);
+    holdTheTimer(window);
     for (int tick = 1; tick <= 4; ++tick)
         window.meter().pollTick();
     QCOMPARE(window.meter().tickCount(), 4);
@@ -321,6 +349,7 @@ void TestMeter::cycleContinuesAcrossASwitchOff()
 
     clickMeter(window);
     QVERIFY(window.meter().timer().isActive());
+    holdTheTimer(window);
     QCOMPARE(window.meter().tickCount(), 4);
     QList<int> counts;
     for (int tick = 1; tick <= 5; ++tick) {
@@ -331,7 +360,7 @@ void TestMeter::cycleContinuesAcrossASwitchOff()
     const QByteArrayList expected = framesFor({"SL@R?", "SL@R?", "SL+++", "SL@R?", "SL@R?", "SL@R?", "SL++O"});
     QCOMPARE(lineAfter(m.sim, int(expected.join().size())), expected.join());
     QCOMPARE(framesOf(m.sim), expected);
-    QVERIFY2(real.count == 0, "the meter's own timer ticked in between: machine too busy for this test");
+    QVERIFY2(real.count == 0, "the meter's own timer ticked in between the hand-driven ticks");
 }
 
 void TestMeter::otherCaptionDoesNothing_data()

@@ -4,6 +4,7 @@
 
 #include "serial/port_map.h"
 #include "sim/modem_sim.h"
+#include "support/line_record.h"
 #include "support/port_lock.h"
 #include "support/window_fixture.h"
 
@@ -133,8 +134,8 @@ void TestRunEnding::windowClosedWhileAHandlerWaits()
     QVERIFY2(tool.output().contains("BOX ALL SETTINGS ARE RESTORED"), qPrintable(tool.output()));
     QVERIFY2(!tool.output().contains("Factory defaults"), qPrintable(tool.output()));
     QVERIFY2(!tool.output().contains("RESUMED"), qPrintable(tool.output()));
-    QTest::qWait(300);
-    QCOMPARE(sim.received(), QByteArray("SL*R>\r\n"));
+    // The process is gone: all it wrote is on the line once the frame is.
+    QCOMPARE(lineAfter(sim, 7), QByteArray("SL*R>\r\n"));
 }
 
 void TestRunEnding::everyEndGivesThePortBack_data()

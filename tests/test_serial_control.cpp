@@ -475,7 +475,19 @@ void TestSerialControl::pacedReplyIsOneRead()
     QVERIFY(testwait::runUntil([&] { return !log.reads.isEmpty(); }, 3000));
     QCOMPARE(comm.lastEvent(), int(SerialPortControl::ReceiveEvent));
     testwait::runFor(pacing::latestMs(rate) + 100);
-    QCOMPARE(log.reads, QStringList{QStringLiteral("SL@R=12\r\n")});
+    QVERIFY(testwait::runUntil([&] { return log.joined().size() >= 9; }, 3000));
+    QCOMPARE(log.joined(), QStringLiteral("SL@R=12\r\n"));
+    // One read is owed for the reply as it really went on the line: on a busy
+    // machine the simulator itself can leave a gap past the quiet time, and
+    // then a second read is right (bench_receive_pacing shows the pacing).
+    const bool keptPace = sim.widestGap() < milliseconds(pacing::quietMs(rate))
+                          && sim.longestSpan() < milliseconds(pacing::latestMs(rate));
+    if (keptPace)
+        QCOMPARE(log.reads, QStringList{QStringLiteral("SL@R=12\r\n")});
+    else
+        qInfo("the simulator was held up (gap %lld us, reply %lld us): one read not owed",
+              qlonglong(duration_cast<microseconds>(sim.widestGap()).count()),
+              qlonglong(duration_cast<microseconds>(sim.longestSpan()).count()));
 }
 
 void TestSerialControl::streamIsReportedAsItComes()

@@ -3,10 +3,13 @@
 
 #include "app/control_table.h"
 #include "link/chooser_list.h"
+#include "link/modem_link.h"
 #include "link/port_switch.h"
 #include "link/response_pane.h"
 #include "meter/signal_meter.h"
 #include "rules/ascii_text.h"
+#include "serial/port_map.h"
+#include "serial/serial_port_control.h"
 #include "support/event_wait.h"
 #include "support/window_fixture.h"
 #include "support/message_box_answerer.h"
@@ -14,13 +17,19 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +64,21 @@ bool hasStored(const char* key)
     return s.contains(QStringLiteral("Settings/") + key);
 }
 
+// How the settings store is spoilt before the window starts.
+enum class Spoilt { Contents, Unreadable, SettingsFolderIsAFile, ConfigHomeIsAFile };
+
+QByteArray randomBytes(int n)
+{
+    QRandomGenerator gen(20240611);
+    QByteArray out(n, Qt::Uninitialized);
+    for (char& c : out)
+        c = char(gen.bounded(256));
+    return out;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Spoilt)
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -69,10 +92,13 @@ private slots:
     void rememberedValuesSurviveARestart();
     void rateListsMirrorOnlyOnPicks();
     void activationCopiesOnlyOnce();
-    void unusableStoreLeavesDefaults();
+    void badSettingsStore_data();
+    void badSettingsStore();
     void closePortNeverOpened();
-    void openPortFailures_data();
-    void openPortFailures();
+    void typedPortTexts_data();
+    void typedPortTexts();
+    void portLinks_data();
+    void portLinks();
     void closeBoxEndsTheRun();
     void openAndCloseSwitchTheWindow();
     void openPressedTwice();
@@ -248,20 +274,88 @@ void TestWindow::activationCopiesOnlyOnce()
     QCOMPARE(window->list("Combo3")->text(), QString("19200"));
 }
 
-void TestWindow::unusableStoreLeavesDefaults()
+void TestWindow::badSettingsStore_data()
 {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<Spoilt>("spoilt");
+    QTest::addColumn<QString>("port"); // shown at start
+    QTest::addColumn<QString>("rate"); // in both rate lists at start
+    QTest::addColumn<bool>("pickKept"); // the next start shows the picks made in this one
+
+    const QByteArray megabyte(1 << 20, '7');
+    QTest::newRow("random bytes") << randomBytes(64 * 1024) << Spoilt::Contents << "3" << "19200" << true;
+    QTest::newRow("ComPort=abc") << QByteArray("[Settings]\nComPort=abc\n") << Spoilt::Contents << "abc" << "19200"
+                                 << true;
+    QTest::newRow("ComPort=-1") << QByteArray("[Settings]\nComPort=-1\n") << Spoilt::Contents << "-1" << "19200"
+                                << true;
+    QTest::newRow("ComPort=99999999999") << QByteArray("[Settings]\nComPort=99999999999\n") << Spoilt::Contents
+                                         << "99999999999" << "19200" << true;
+    QTest::newRow("ComPort of 1 MB of digits") << "[Settings]\nComPort=" + megabyte + "\n" << Spoilt::Contents
+                                               << QString::fromLatin1(megabyte) << "19200" << true;
+    QTest::newRow("BaudRate=xyz") << QByteArray("[Settings]\nBaudRate=xyz\n") << Spoilt::Contents << "3" << "xyz"
+                                  << true;
+    QTest::newRow("BaudRate=0") << QByteArray("[Settings]\nBaudRate=0\n") << Spoilt::Contents << "3" << "0" << true;
+    QTest::newRow("@Rect junk") << QByteArray("[Settings]\nComPort=@Rect(1 2 3 4)\nBaudRate=@Size(junk\n")
+                                << Spoilt::Contents << "3" << "@Size(junk" << true;
+    QTest::newRow("@Variant of an unknown type")
+        << QByteArray("[Settings]\nComPort=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5Junk)\n") << Spoilt::Contents << "3"
+        << "19200" << false;
+    QByteArray nested = "[Settings]\nComPort=@Variant(";
+    for (int level = 0; level < 100000; ++level)
+        nested += "\\0\\0\\0\\t\\0\\0\\0\\x1"; // a list holding the next level
+    nested += "\\0\\0\\0\\x2\\0\\0\\0\\x1)\n";
+    QTest::newRow("@Variant nested 100000 deep") << nested << Spoilt::Contents << "3" << "19200" << false;
+    QTest::newRow("unreadable file") << QByteArray("[Settings]\nComPort=\" 12\"\nBaudRate=2400\n")
+                                     << Spoilt::Unreadable << "3" << "19200" << false;
+    QTest::newRow("settings folder is a regular file") << QByteArray() << Spoilt::SettingsFolderIsAFile << "3"
+                                                       << "19200" << false;
+    QTest::newRow("XDG_CONFIG_HOME is a regular file") << QByteArray() << Spoilt::ConfigHomeIsAFile << "3" << "19200"
+                                                       << false;
+}
+
+void TestWindow::badSettingsStore()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(Spoilt, spoilt);
+    QFETCH(QString, port);
+    QFETCH(QString, rate);
+    QFETCH(bool, pickKept);
     ConfigHome home;
-    // The settings folder is a plain file: nothing can be read or written.
-    QFile blocker(home.path() + "/Lumerack");
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    StartedWindow window;
-    QCOMPARE(window->list("Combo2")->text(), QString("3"));
-    QCOMPARE(window->list("Combo1")->text(), QString("19200"));
-    pickWithMouse(window->list("Combo2"), " 4");
-    QCOMPARE(window->list("Combo2")->text(), QString(" 4"));
+    if (spoilt == Spoilt::SettingsFolderIsAFile) {
+        QFile blocker(home.path() + "/Lumerack");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else if (spoilt == Spoilt::ConfigHomeIsAFile) {
+        const QString file = home.path() + "/config";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(file));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, file);
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(home.settingsFile()).path()));
+        QFile f(home.settingsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contents), contents.size());
+        f.close();
+        if (spoilt == Spoilt::Unreadable) {
+            QVERIFY(f.setPermissions({}));
+            if (geteuid() == 0)
+                QSKIP("root reads a file whatever its mode; run as an ordinary user");
+        }
+    }
+
+    {
+        StartedWindow window;
+        QCOMPARE(window->list("Combo2")->text(), port);
+        QCOMPARE(window->list("Combo1")->text(), rate);
+        QCOMPARE(window->list("Combo3")->text(), rate);
+        pickWithMouse(window->list("Combo2"), " 4");
+        pickWithMouse(window->list("Combo1"), "9600");
+        QCOMPARE(window->list("Combo2")->text(), QString(" 4"));
+    }
     StartedWindow again;
-    QCOMPARE(again->list("Combo2")->text(), QString("3"));
+    QCOMPARE(again->list("Combo2")->text(), pickKept ? QString(" 4") : port);
+    QCOMPARE(again->list("Combo1")->text(), pickKept ? QString("9600") : rate);
 }
 
 void TestWindow::closePortNeverOpened()
@@ -276,26 +370,57 @@ void TestWindow::closePortNeverOpened()
     QCOMPARE(window->button("Command1")->text(), QString("Open port"));
 }
 
-void TestWindow::openPortFailures_data()
+void TestWindow::typedPortTexts_data()
 {
     QTest::addColumn<QString>("portText");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no device behind the number") << " 999" << "Invalid port number.";
-    QTest::newRow("text that starts with a letter") << "COM5" << "Invalid port number.";
-    QTest::newRow("negative") << "-4" << "Invalid port number.";
-    QTest::newRow("beyond 16 bits") << "40000" << "Unknown error.";
-    QTest::newRow("exponent beyond 16 bits") << "1E9" << "Unknown error.";
+    QTest::addColumn<int>("simPort");    // a simulated modem behind this number, 0: none
+    QTest::addColumn<QString>("message"); // empty: the port opens
+    QTest::addColumn<int>("portNumber"); // what the control holds afterwards (1 as it starts)
+
+    const QString invalid = "Invalid port number.";
+    const QString unknown = "Unknown error.";
+    QTest::newRow("no device behind the number") << " 999" << 0 << invalid << 999;
+    QTest::newRow("text that starts with a letter") << "COM5" << 0 << invalid << 0;
+    QTest::newRow("negative") << "-4" << 0 << invalid << -4;
+    QTest::newRow("beyond 16 bits") << "40000" << 0 << unknown << 1;
+    QTest::newRow("exponent beyond 16 bits") << "1E9" << 0 << unknown << 1;
+    QTest::newRow("empty") << "" << 0 << invalid << 0;
+    QTest::newRow("blanks") << "  " << 0 << invalid << 0;
+    QTest::newRow("0") << "0" << 0 << invalid << 0;
+    QTest::newRow("97, beyond the device tables") << "97" << 0 << invalid << 97;
+    QTest::newRow("65536") << "65536" << 0 << unknown << 1;
+    QTest::newRow("10,000 digits") << QString(10000, QLatin1Char('9')) << 0 << unknown << 1;
+    QTest::newRow("Arabic-Indic five") << QString(QChar(0x0665)) << 0 << invalid << 0;
+    QTest::newRow("full-width five") << QString(QChar(0xFF15)) << 0 << invalid << 0;
+    QTest::newRow("-32768.5 rounds into the range") << "-32768.5" << 0 << invalid << -32768;
+    QTest::newRow("32767.5 rounds out of it") << "32767.5" << 0 << unknown << 1;
+    QTest::newRow("5x reads as 5") << "5x" << 5 << QString() << 5;
+    QTest::newRow("4.5 rounds to even") << "4.5" << 4 << QString() << 4;
+    QTest::newRow("1e3 is 1000") << "1e3" << 1000 << QString() << 1000;
 }
 
-void TestWindow::openPortFailures()
+void TestWindow::typedPortTexts()
 {
     QFETCH(QString, portText);
+    QFETCH(int, simPort);
     QFETCH(QString, message);
+    QFETCH(int, portNumber);
     ConfigHome home;
+    std::unique_ptr<ModemSim> sim;
+    if (simPort)
+        sim = std::make_unique<ModemSim>(simPort);
     StartedWindow window;
     window->list("Combo2")->lineEdit()->setText(portText);
     MessageBoxAnswerer boxes;
     QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QCOMPARE(window->port().portNumber(), portNumber);
+    if (message.isEmpty()) {
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(window->button("Command1")->text(), QString("Port is open"));
+        QVERIFY(window->link().sendCommand("SL@R?"));
+        QVERIFY(sim->waitForBytes(7, 2000));
+        return;
+    }
     QCOMPARE(boxes.seen().size(), 1);
     const SeenBox& box = boxes.seen().first();
     QCOMPARE(box.title, QString("Lumerack"));
@@ -304,6 +429,48 @@ void TestWindow::openPortFailures()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(visibleControls(*window), startSet());
     QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+}
+
+void TestWindow::portLinks_data()
+{
+    QTest::addColumn<QString>("target"); // what com7 in the ports folder points at
+    QTest::addColumn<QString>("message");
+    QTest::newRow("/dev/null") << "/dev/null" << "Unknown error.";
+    QTest::newRow("a regular file") << "file" << "Unknown error.";
+    QTest::newRow("a folder") << "folder" << "Unknown error.";
+    QTest::newRow("a FIFO") << "fifo" << "Unknown error.";
+    QTest::newRow("a dangling path") << "gone" << "Invalid port number.";
+}
+
+void TestWindow::portLinks()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    ConfigHome home;
+    QDir dir(home.path());
+    if (target == "file") {
+        QFile f(dir.filePath(target));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a terminal\n");
+    } else if (target == "folder") {
+        QVERIFY(dir.mkdir(target));
+    } else if (target == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(target)).constData(), 0600), 0);
+    }
+    const QString linked = target.startsWith('/') ? target : dir.filePath(target);
+    QVERIFY(QDir().mkpath(portmap::linkFolder()));
+    QVERIFY(QFile::link(linked, portmap::linkFolder() + "/com7"));
+
+    StartedWindow window;
+    window->list("Combo2")->lineEdit()->setText("7");
+    MessageBoxAnswerer boxes;
+    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({message}));
+    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(visibleControls(*window), startSet());
+    // Nothing was left open: the next press says the same again.
+    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList({message, message}));
 }
 
 void TestWindow::closeBoxEndsTheRun()

@@ -13,6 +13,7 @@
 #include "app/identity.h"
 #include "app/main_window.h"
 #include "link/chooser_list.h"
+#include "support/event_wait.h"
 #include "support/message_box_answerer.h"
 #include "support/window_probe.h"
 #include "wait/system_wait.h"
@@ -23,6 +24,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +71,7 @@ int main(int argc, char* argv[])
             window.close();
     });
 
+    std::optional<testwait::InNextPause> duringThePause;
     QTimer::singleShot(0, [&] {
         if (scenario == "open") {
             openPort();
@@ -81,12 +84,14 @@ int main(int argc, char* argv[])
             press("Command33");
         } else if (scenario == "during-reconnect") {
             openPort();
-            QTimer::singleShot(100, [&] { press("Command33"); });
+            duringThePause.emplace([&] { press("Command33"); });
             press("Command2"); // "Get serial params"
         } else if (scenario == "window-closed-during-wait") {
             openPort();
             probe.moreSettings()->click();
-            QTimer::singleShot(100, [&] { window.close(); });
+            // The question box is no pause: the close comes once the first
+            // frame is out and the handler waits.
+            duringThePause.emplace([&] { window.close(); });
             press("Command35"); // "Set factory defaults", answered Yes
         } else if (scenario == "open-and-wait") {
             openPort();

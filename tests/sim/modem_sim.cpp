@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <csignal>
@@ -174,6 +175,8 @@ void ModemSim::clear()
     received_.clear();
     frames_.clear();
     partial_.clear();
+    widestGap_ = {};
+    longestSpan_ = {};
 }
 
 bool ModemSim::waitFor(const std::function<bool()>& done, int timeoutMs)
@@ -285,6 +288,18 @@ ModemSim::Clock::time_point ModemSim::lastSentAt() const
 {
     std::lock_guard lock(mutex_);
     return lastSent_;
+}
+
+ModemSim::Clock::duration ModemSim::widestGap() const
+{
+    std::lock_guard lock(mutex_);
+    return widestGap_;
+}
+
+ModemSim::Clock::duration ModemSim::longestSpan() const
+{
+    std::lock_guard lock(mutex_);
+    return longestSpan_;
 }
 
 void ModemSim::hangUp()
@@ -436,6 +451,8 @@ bool ModemSim::writePaced(const Job& job)
         pieces.append(job.bytes.mid(at));
 
     const microseconds gap(job.options.gapMicros);
+    Clock::time_point first{};
+    Clock::time_point previous{};
     for (int p = 0; p < pieces.size(); ++p) {
         Clock::time_point next = Clock::now();
         if (p > 0) {
@@ -445,7 +462,7 @@ bool ModemSim::writePaced(const Job& job)
         }
         const QByteArray& piece = pieces[p];
         if (gap.count() <= 0) {
-            if (!writeAll(piece.constData(), int(piece.size())))
+            if (!writeTimed(piece.constData(), int(piece.size()), first, previous))
                 return false;
             continue;
         }
@@ -454,10 +471,27 @@ bool ModemSim::writePaced(const Job& job)
         for (int i = 0; i < piece.size(); ++i) {
             if (i > 0 && !pauseUntil(next + gap * i))
                 return false;
-            if (!writeAll(piece.constData() + i, 1))
+            if (!writeTimed(piece.constData() + i, 1, first, previous))
                 return false;
         }
     }
+    return true;
+}
+
+bool ModemSim::writeTimed(const char* data, int n, Clock::time_point& first, Clock::time_point& previous)
+{
+    // A byte went out somewhere between the start and the end of its write.
+    const Clock::time_point start = Clock::now();
+    if (!writeAll(data, n))
+        return false;
+    const Clock::time_point end = Clock::now();
+    std::lock_guard lock(mutex_);
+    if (first == Clock::time_point{})
+        first = start;
+    else
+        widestGap_ = std::max(widestGap_, end - previous);
+    previous = start;
+    longestSpan_ = std::max(longestSpan_, end - first);
     return true;
 }
 

@@ -92,6 +92,13 @@ public:
     void sendPaced(const QByteArray& bytes, int gapMicros);
     // When the last byte sent so far went on the line.
     Clock::time_point lastSentAt() const;
+    // Since clear(), over everything sent: the longest the line may have
+    // stayed quiet between two writes of one send, and the longest one send
+    // took from its first byte to its last. Upper estimates, so a test can
+    // tell a gap this thread left when the machine held it up from one the
+    // tool made.
+    Clock::duration widestGap() const;
+    Clock::duration longestSpan() const;
 
     // The modem stops taking bytes off the line (and takes them again): what
     // the tool writes piles up in the terminal until its buffer is full, as
@@ -125,6 +132,7 @@ private:
     void take(const char* data, int n, Clock::time_point at);
     bool writePaced(const Job& job);
     bool writeAll(const char* data, int n);
+    bool writeTimed(const char* data, int n, Clock::time_point& first, Clock::time_point& previous);
     bool pauseUntil(Clock::time_point t);
 
     int port_;
@@ -152,6 +160,8 @@ private:
     bool writing_ = false;
     bool realTime_ = false; // the writer thread got real-time priority
     Clock::time_point lastSent_{};
+    Clock::duration widestGap_{};
+    Clock::duration longestSpan_{};
 
     std::thread reader_;
     std::thread writer_;

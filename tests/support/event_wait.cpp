@@ -1,5 +1,7 @@
 #include "support/event_wait.h"
 
+#include "wait/system_wait.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -37,5 +39,17 @@ double processCpuMs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
+
+InNextPause::InNextPause(std::function<void()> action)
+{
+    platform::setDispatcher([action] {
+        const std::function<void()> run = action; // this replacement goes away next
+        platform::setDispatcher({});
+        platform::dispatchPendingEvents();
+        run();
+    });
+}
+
+InNextPause::~InNextPause() { platform::setDispatcher({}); }
 
 } // namespace testwait

@@ -5,15 +5,36 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+
+namespace {
+int listening = 0; // answerers alive
+
+// The box on screen (by default the modal one) if nobody has taken it yet.
+QMessageBox* untakenBox(QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+{
+    if (!box || !box->isVisible() || box->property("answered").toBool())
+        return nullptr;
+    box->setProperty("answered", true);
+    return box;
+}
+} // namespace
 
 MessageBoxAnswerer::MessageBoxAnswerer(QList<QMessageBox::StandardButton> answers, QObject* parent)
     : QObject(parent), answers_(std::move(answers))
 {
     timerId_ = startTimer(5);
+    ++listening;
 }
 
-MessageBoxAnswerer::~MessageBoxAnswerer() { killTimer(timerId_); }
+MessageBoxAnswerer::~MessageBoxAnswerer()
+{
+    killTimer(timerId_);
+    --listening;
+}
+
+bool MessageBoxAnswerer::anyListening() { return listening > 0; }
 
 QStringList MessageBoxAnswerer::texts() const
 {
@@ -25,10 +46,9 @@ QStringList MessageBoxAnswerer::texts() const
 
 void MessageBoxAnswerer::look()
 {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || box->property("answered").toBool())
+    QMessageBox* box = untakenBox();
+    if (!box)
         return;
-    box->setProperty("answered", true);
     SeenBox seen;
     seen.title = box->windowTitle();
     seen.text = box->text();
@@ -56,4 +76,32 @@ void MessageBoxAnswerer::look()
         else
             guard->reject();
     });
+}
+
+UnexpectedBoxGuard::UnexpectedBoxGuard(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+UnexpectedBoxGuard::~UnexpectedBoxGuard() { qApp->removeEventFilter(this); }
+
+bool UnexpectedBoxGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    // Looked at once the box is up and its own loop runs; an answerer, when
+    // there is one, takes it instead.
+    if (event->type() == QEvent::Show)
+        if (auto* box = qobject_cast<QMessageBox*>(watched))
+            QTimer::singleShot(0, this, [this, guard = QPointer<QMessageBox>(box)] {
+                if (guard && !MessageBoxAnswerer::anyListening())
+                    take(guard);
+            });
+    return false;
+}
+
+void UnexpectedBoxGuard::take(QMessageBox* shown)
+{
+    QMessageBox* box = untakenBox(shown);
+    if (!box)
+        return;
+    texts_ << box->text();
+    const QString failure = QStringLiteral("a message box nobody expected: \"%1\"").arg(box->text());
+    QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+    box->reject();
 }

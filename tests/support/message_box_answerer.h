@@ -25,6 +25,9 @@ public:
                                 QObject* parent = nullptr);
     ~MessageBoxAnswerer() override;
 
+    // Whether any answerer is there to take the next box.
+    static bool anyListening();
+
     const QList<SeenBox>& seen() const { return seen_; }
     QStringList texts() const;
 
@@ -40,4 +43,25 @@ private:
 
 protected:
     void timerEvent(QTimerEvent*) override { look(); }
+};
+
+// Fails the running test at once when a box comes up while no answerer is
+// there to take it: the box is closed (as by its close button) and its text
+// is the failure message, so a test never sits in front of it until the
+// suite's time-out.
+class UnexpectedBoxGuard : public QObject {
+    Q_OBJECT
+public:
+    explicit UnexpectedBoxGuard(QObject* parent = nullptr);
+    ~UnexpectedBoxGuard() override;
+
+    const QStringList& texts() const { return texts_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void take(QMessageBox* box);
+
+    QStringList texts_;
 };

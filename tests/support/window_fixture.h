@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "sim/modem_sim.h"
+#include "support/message_box_answerer.h"
 #include "support/temp_config_home.h"
 #include "support/window_probe.h"
 
@@ -17,13 +18,15 @@ public:
 };
 
 // Starts the window the way the program does; endRuns counts how often the
-// run was ended instead of ending the test process.
+// run was ended instead of ending the test process. A box that comes up while
+// no MessageBoxAnswerer is there fails the test at once with its text.
 struct StartedWindow {
     StartedWindow();
     ~StartedWindow();
     WindowProbe& operator*() { return probe; }
     WindowProbe* operator->() { return &probe; }
 
+    UnexpectedBoxGuard unexpectedBoxes;
     int endRuns = 0;
     std::unique_ptr<MainWindow> window;
     WindowProbe probe;
