@@ -45,9 +45,11 @@ void checkBar(std::int16_t rssi)
                                 : rssi >= -105 ? level::BarLook::TwoYellow
                                                : level::BarLook::OneRed;
     const level::BarLook got = level::barLookFor(rssi);
-    fuzz::require(got == want, QStringLiteral("barLookFor(%1) gave %2, expected %3")
-                                   .arg(rssi)
-                                   .arg(QLatin1String(barName(got)), QLatin1String(barName(want))));
+    fuzz::require(got == want, [&] {
+        return QStringLiteral("barLookFor(%1) gave %2, expected %3")
+            .arg(rssi)
+            .arg(QLatin1String(barName(got)), QLatin1String(barName(want)));
+    });
 }
 
 } // namespace
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString pane = fuzz::Input(data, size).rest();
     const std::optional<std::int16_t> got = level::parseLevel(pane);
     fuzz::requireSame(got, referenceLevel(pane),
-                      QStringLiteral("parseLevel(%1)").arg(fuzz::shown(pane)));
+                      [&] { return QStringLiteral("parseLevel(%1)").arg(fuzz::shown(pane)); });
     if (got)
         checkBar(*got);
     return 0;

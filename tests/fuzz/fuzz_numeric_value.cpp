@@ -20,7 +20,7 @@ QString number(double v)
 void checkRounding(double value)
 {
     fuzz::requireSame(numeric::toInt16(value), reference::roundHalfEven16(value),
-                      QStringLiteral("toInt16(%1)").arg(number(value)));
+                      [&] { return QStringLiteral("toInt16(%1)").arg(number(value)); });
 }
 
 void checkReading(const QString& text)
@@ -29,13 +29,16 @@ void checkReading(const QString& text)
     const reference::Reading want = reference::read(text);
     const bool same = got.hadDigit == want.hadDigit && got.value == want.value
                       && std::signbit(got.value) == std::signbit(want.value);
-    fuzz::require(same, QStringLiteral("read(%1) gave %2 (digit %3), expected %4 (digit %5)")
-                            .arg(fuzz::shown(text), number(got.value))
-                            .arg(got.hadDigit)
-                            .arg(number(want.value))
-                            .arg(want.hadDigit));
-    fuzz::require(numeric::numericValue(text) == got.value,
-                  QStringLiteral("numericValue(%1) differs from read()").arg(fuzz::shown(text)));
+    fuzz::require(same, [&] {
+        return QStringLiteral("read(%1) gave %2 (digit %3), expected %4 (digit %5)")
+            .arg(fuzz::shown(text), number(got.value))
+            .arg(got.hadDigit)
+            .arg(number(want.value))
+            .arg(want.hadDigit);
+    });
+    fuzz::require(numeric::numericValue(text) == got.value, [&] {
+        return QStringLiteral("numericValue(%1) differs from read()").arg(fuzz::shown(text));
+    });
     checkRounding(got.value);
 }
 

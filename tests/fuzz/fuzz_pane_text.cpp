@@ -73,45 +73,52 @@ QString asShown(QString typed)
 void checkDisplay(const QString& exact)
 {
     const QString want = exactLines(exact).join(u'\n');
-    fuzz::require(pane::toDisplay(exact) == want,
-                  QStringLiteral("toDisplay(%1) gave %2")
-                      .arg(fuzz::shown(exact), fuzz::shown(pane::toDisplay(exact))));
+    const QString got = pane::toDisplay(exact);
+    fuzz::require(got == want, [&] {
+        return QStringLiteral("toDisplay(%1) gave %2").arg(fuzz::shown(exact), fuzz::shown(got));
+    });
 }
 
 QString received(const QString& held, const QString& reply)
 {
     const QString got = pane::afterReceive(held, reply);
-    const QString call = QStringLiteral("afterReceive(%1, %2) gave %3")
-                             .arg(fuzz::shown(held), fuzz::shown(reply), fuzz::shown(got));
-    fuzz::require(got.size() <= pane::kLimit, call + QStringLiteral(": over the limit"));
-    fuzz::require(got.endsWith((reply + kCrLf).right(pane::kLimit)),
-                  call + QStringLiteral(": the reply was cut"));
+    const auto call = [&](const char* fault) {
+        return [&, fault] {
+            return QStringLiteral("afterReceive(%1, %2) gave %3: %4")
+                .arg(fuzz::shown(held), fuzz::shown(reply), fuzz::shown(got), QLatin1String(fault));
+        };
+    };
+    fuzz::require(got.size() <= pane::kLimit, call("over the limit"));
+    fuzz::require(got.endsWith((reply + kCrLf).right(pane::kLimit)), call("the reply was cut"));
     if (held.size() + reply.size() + kCrLf.size() <= pane::kLimit)
-        fuzz::require(got == held + reply + kCrLf, call + QStringLiteral(": the held text was lost"));
+        fuzz::require(got == held + reply + kCrLf, call("the held text was lost"));
     else
         fuzz::require(got.size() == qMin(reply.size() + kCrLf.size(), qsizetype(pane::kLimit)),
-                      call + QStringLiteral(": stale text kept"));
+                      call("stale text kept"));
     return got;
 }
 
 QString edited(const QString& exact, const QString& oldShown, const QString& newShown)
 {
     const QString got = pane::applyDisplayEdit(exact, oldShown, newShown);
-    const QString call = QStringLiteral("applyDisplayEdit(%1, %2, %3) gave %4")
-                             .arg(fuzz::shown(exact), fuzz::shown(oldShown), fuzz::shown(newShown),
-                                  fuzz::shown(got));
+    const auto call = [&](const char* fault) {
+        return [&, fault] {
+            return QStringLiteral("applyDisplayEdit(%1, %2, %3) gave %4: %5")
+                .arg(fuzz::shown(exact), fuzz::shown(oldShown), fuzz::shown(newShown), fuzz::shown(got),
+                     QLatin1String(fault));
+        };
+    };
     if (newShown == oldShown) {
-        fuzz::require(got == exact, call + QStringLiteral(": changed without an edit"));
+        fuzz::require(got == exact, call("changed without an edit"));
         return got;
     }
-    fuzz::require(exactLines(got) == newShown.split(u'\n'),
-                  call + QStringLiteral(": its lines differ from the widget's"));
+    fuzz::require(exactLines(got) == newShown.split(u'\n'), call("its lines differ from the widget's"));
 
     // Typed line breaks become CR LF, so no lone CR or LF can appear.
     const LoneBreaks before = loneBreaks(exact);
     const LoneBreaks after = loneBreaks(got);
     fuzz::require(after.cr <= before.cr && after.lf <= before.lf,
-                  call + QStringLiteral(": a lone line break appeared"));
+                  call("a lone line break appeared"));
 
     // What the edit did not touch keeps its exact characters, line breaks as
     // received; only the tail's first character may become part of the edit,
@@ -122,7 +129,7 @@ QString edited(const QString& exact, const QString& oldShown, const QString& new
         const qsizetype tail = exact.size() - exactLength(exact, oldShown.size() - qMax(u.tail - 1, 0));
         fuzz::require(lead + tail <= got.size() && got.left(lead) == exact.left(lead)
                           && got.right(tail) == exact.right(tail),
-                      call + QStringLiteral(": the text around the edit changed"));
+                      call("the text around the edit changed"));
     }
     return got;
 }
@@ -130,8 +137,9 @@ QString edited(const QString& exact, const QString& oldShown, const QString& new
 QString changed(const QString& text)
 {
     const QString got = pane::afterChange(text);
-    fuzz::require(got == (text.size() > pane::kLimit ? QString() : text),
-                  QStringLiteral("afterChange(%1) gave %2").arg(fuzz::shown(text), fuzz::shown(got)));
+    fuzz::require(got == (text.size() > pane::kLimit ? QString() : text), [&] {
+        return QStringLiteral("afterChange(%1) gave %2").arg(fuzz::shown(text), fuzz::shown(got));
+    });
     return got;
 }
 

@@ -30,10 +30,12 @@ bool overByMeaning(std::int32_t remaining, std::int32_t interval)
 
 void checkArithmetic(std::int32_t a, std::int32_t b)
 {
-    const QString pair = QStringLiteral("(%1, %2)").arg(a).arg(b);
-    fuzz::require(ticks::wrapAdd(a, b) == wrapped(std::int64_t(a) + b), QStringLiteral("wrapAdd") + pair);
-    fuzz::require(ticks::wrapSub(a, b) == wrapped(std::int64_t(a) - b), QStringLiteral("wrapSub") + pair);
-    fuzz::require(ticks::pauseIsOver(a, b) == overByMeaning(a, b), QStringLiteral("pauseIsOver") + pair);
+    const auto call = [&](const char* name) {
+        return [=] { return QStringLiteral("%1(%2, %3)").arg(QLatin1String(name)).arg(a).arg(b); };
+    };
+    fuzz::require(ticks::wrapAdd(a, b) == wrapped(std::int64_t(a) + b), call("wrapAdd"));
+    fuzz::require(ticks::wrapSub(a, b) == wrapped(std::int64_t(a) - b), call("wrapSub"));
+    fuzz::require(ticks::pauseIsOver(a, b) == overByMeaning(a, b), call("pauseIsOver"));
 }
 
 // A pause of `interval` from `start`, looked at after `elapsed` ms, or after
@@ -42,13 +44,21 @@ void checkPause(std::int32_t start, std::int32_t interval, std::uint32_t elapsed
 {
     const std::int32_t deadline = ticks::wrapAdd(start, interval);
     const std::int32_t now = ticks::wrapAdd(start, std::int32_t(elapsed));
-    const QString pause = QStringLiteral("(start %1, interval %2").arg(start).arg(interval);
-    fuzz::require(ticks::pauseIsOver(ticks::wrapSub(deadline, now), interval) == (elapsed > std::uint32_t(interval)),
-                  QStringLiteral("pauseIsOver after %1 ms ").arg(elapsed) + pause + u')');
+    const auto call = [=](const char* when, std::uint32_t ms) {
+        return [=] {
+            return QStringLiteral("pauseIsOver %1 (start %2, interval %3)")
+                .arg(QString::fromLatin1(when).arg(ms))
+                .arg(start)
+                .arg(interval);
+        };
+    };
+    fuzz::require(ticks::pauseIsOver(ticks::wrapSub(deadline, now), interval)
+                      == (elapsed > std::uint32_t(interval)),
+                  call("after %1 ms", elapsed));
     if (back > 0) {
         const std::int32_t earlier = ticks::wrapSub(start, std::int32_t(back));
         fuzz::require(ticks::pauseIsOver(ticks::wrapSub(deadline, earlier), interval),
-                      QStringLiteral("pauseIsOver with the clock %1 ms back ").arg(back) + pause + u')');
+                      call("with the clock %1 ms back", back));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 namespace fuzz {
 
@@ -44,21 +45,34 @@ QString shown(const QString& text);
 // Stops the run, printing what failed, so that libFuzzer keeps the input.
 [[noreturn]] void fail(const QString& what);
 
-inline void require(bool holds, const QString& what)
+// `what` is a text, or a function giving one that is called only on a
+// failure, so that the texts cost nothing while the properties hold.
+template <typename What>
+void require(bool holds, const What& what)
 {
-    if (!holds)
+    if (holds)
+        return;
+    if constexpr (std::is_invocable_v<What>)
+        fail(what());
+    else
         fail(what);
 }
 
-// Fails unless both are nothing or both the same number.
-template <typename Got, typename Want>
-void requireSame(const std::optional<Got>& got, const std::optional<Want>& want, const QString& call)
+// Fails unless both are nothing or both the same number; `call` as `what`.
+template <typename Got, typename Want, typename Call>
+void requireSame(const std::optional<Got>& got, const std::optional<Want>& want, const Call& call)
 {
-    const auto text = [](const auto& v) {
-        return v ? QString::number(*v) : QStringLiteral("nothing");
-    };
-    require(got.has_value() == want.has_value() && (!got || qint64(*got) == qint64(*want)),
-            call + QStringLiteral(" gave ") + text(got) + QStringLiteral(", expected ") + text(want));
+    require(got.has_value() == want.has_value() && (!got || qint64(*got) == qint64(*want)), [&] {
+        const auto text = [](const auto& v) {
+            return v ? QString::number(*v) : QStringLiteral("nothing");
+        };
+        QString said;
+        if constexpr (std::is_invocable_v<Call>)
+            said = call();
+        else
+            said = call;
+        return said + QStringLiteral(" gave ") + text(got) + QStringLiteral(", expected ") + text(want);
+    });
 }
 
 } // namespace fuzz
