@@ -217,8 +217,11 @@ void TestResponsePane::badModemOutput()
     reads = QStringList();
     const qint64 after = residentKb();
     qInfo("%lld reads; resident %lld kB before, %lld kB after", qlonglong(readCount), before, after);
-    // Well below one more copy of the megabyte as text (2 MB).
+    // Well below one more copy of the megabyte as text (2 MB). AddressSanitizer
+    // holds freed memory back on purpose, so there the figure says nothing.
+#if !defined(__SANITIZE_ADDRESS__)
     QVERIFY2(after - before < 1536, qPrintable(QStringLiteral("%1 kB more").arg(after - before)));
+#endif
 }
 
 void TestResponsePane::transmitEventsChangeNothing()
