@@ -293,6 +293,7 @@ void TestMeter::cycleDrivenTickByTick()
     WindowProbe& window = *c.window;
     QList<int> counts;
     QList<qint64> tookMs;
+    QList<steady_clock::time_point> startedAt;
     QList<bool> letTheWindowRun;
     for (int tick = 1; tick <= 7; ++tick) {
         // A call queued before the tick runs inside it only if the tick pauses.
@@ -300,6 +301,7 @@ void TestMeter::cycleDrivenTickByTick()
         QObject probe;
         QMetaObject::invokeMethod(&probe, [&ranInside] { ranInside = true; }, Qt::QueuedConnection);
         const auto start = steady_clock::now();
+        startedAt << start;
         window.meter().pollTick();
         tookMs << msBetween(start, steady_clock::now());
         letTheWindowRun << ranInside;
@@ -314,11 +316,15 @@ void TestMeter::cycleDrivenTickByTick()
     QCOMPARE(lineAfter(c.sim, 0), expected.join()); // nothing between or after the frames
     QCOMPARE(framesOf(c.sim), expected);
 
+    // The frames come in order (above), and the second of each pair waited
+    // out the pause: it reached the line at least 100 ms after its tick began.
+    // Timed from the tick's start, not from the first frame's arrival: a busy
+    // machine may see that arrival late, never the second frame early. The
+    // ceilings only catch a pause of another order (bench_timing_bounds prints
+    // the figures).
     const QList<ModemSim::Frame> frames = c.sim.frames();
-    const qint64 enableAfter = msBetween(frames[2].last, frames[3].first);
-    const qint64 disableAfter = msBetween(frames[6].last, frames[7].first);
-    // The pause is 100 ms; the ceilings only catch a pause of another order
-    // (bench_timing_bounds prints the figures).
+    const qint64 enableAfter = msBetween(startedAt[2], frames[3].first);
+    const qint64 disableAfter = msBetween(startedAt[5], frames[7].first);
     QVERIFY2(enableAfter >= 90 && enableAfter < 1000, qPrintable(QString::number(enableAfter)));
     QVERIFY2(disableAfter >= 90 && disableAfter < 1000, qPrintable(QString::number(disableAfter)));
     // Only the third and sixth ticks pause.

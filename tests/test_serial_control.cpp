@@ -614,7 +614,9 @@ void TestSerialControl::hangUpStopsListening()
     testwait::runFor(1000);
     const double used = testwait::processCpuMs() - before;
     qInfo("processor time in the second after the hang-up: %.1f ms", used);
-    QVERIFY2(used < 50, qPrintable(QStringLiteral("%1 ms").arg(used)));
+    // A notifier left spinning on the dead device takes the whole second; a
+    // quarter of it leaves room for a busy machine or a sanitizer build.
+    QVERIFY2(used < 250, qPrintable(QStringLiteral("%1 ms").arg(used)));
     QCOMPARE(hungUp.count(), 1);
     QCOMPARE(comm.isOpen(), false);
     QCOMPARE(comm.write(QStringLiteral("X\r\n")), int(SerialPortControl::PortNotOpen));

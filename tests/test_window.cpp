@@ -587,7 +587,8 @@ void TestWindow::modemGoneWhileOpen()
     QCOMPARE(window.pane()->text(), shown);
     const double before = testwait::processCpuMs();
     testwait::runFor(1000);
-    QVERIFY2(testwait::processCpuMs() - before < 50, "the vanished port keeps the processor busy");
+    // A notifier spinning on the dead device would take the whole second.
+    QVERIFY2(testwait::processCpuMs() - before < 250, "the vanished port keeps the processor busy");
     QVERIFY(window.meter().timer().isActive());
 
     // The number still names the vanished device.
