@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
-    std::printf("WaitWithMessages, %d waits each\n", repetitions);
+    std::printf("waitWithMessages, %d waits each\n", repetitions);
     for (bool busy : {false, true})
         for (int interval : {100, 200})
             measure(interval, busy, repetitions);
