@@ -8,9 +8,8 @@
 #include "support/figures.h"
 #include "support/process_figures.h"
 #include "support/receiver.h"
+#include "support/simulated_modem.h"
 
-#include "sim/modem_sim.h"
-#include "support/temp_config_home.h"
 
 #include <QCoreApplication>
 
@@ -53,15 +52,12 @@ int main(int argc, char** argv)
         return *exitCode;
     prepareEnvironment();
     QCoreApplication app(argc, argv);
-    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-
-    TempConfigHome home;
-    ModemSim sim(101);
-    if (!home.isValid() || !sim.isValid()) {
-        std::fprintf(stderr, "no pseudo-terminal\n");
+    const double seconds = argument(argc, argv, 1, 10);
+    const int runs = int(argument(argc, argv, 2, 3));
+    SimulatedModem modem;
+    if (!modem.ready())
         return 1;
-    }
+    ModemSim& sim = modem.sim;
     std::vector<double> toolCpu, toolWakeUps, terminalCpu, terminalWakeUps;
     for (int r = 0; r < runs; ++r) {
         const Idle tool = idleRun(sim, QStringLiteral("tool"), seconds);

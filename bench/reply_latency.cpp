@@ -8,12 +8,11 @@
 #include "support/baselines.h"
 #include "support/child_process.h"
 #include "support/figures.h"
+#include "support/simulated_modem.h"
 #include "support/tool_window.h"
 
 #include "link/response_pane.h"
-#include "sim/modem_sim.h"
 #include "support/event_wait.h"
-#include "support/temp_config_home.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -129,13 +128,11 @@ int main(int argc, char** argv)
 {
     prepareEnvironment();
     QApplication app(argc, argv);
-    const int replies = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    TempConfigHome home;
-    ModemSim sim(101);
-    if (!home.isValid() || !sim.isValid()) {
-        std::fprintf(stderr, "no pseudo-terminal\n");
+    const int replies = int(argument(argc, argv, 1, 1000));
+    SimulatedModem modem;
+    if (!modem.ready())
         return 1;
-    }
+    ModemSim& sim = modem.sim;
     ToolWindow tool;
     for (int baud : {9600, 38400}) {
         const Latencies t = toolLatencies(tool, sim, baud, replies);

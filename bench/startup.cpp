@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         return showWindow(argc, argv);
     prepareEnvironment();
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int runs = int(argument(argc, argv, 1, 20));
     TempConfigHome home; // the tool's remembered values start empty, as on a fresh machine
 
     std::vector<double> toolMs, toolMb, bareMs, bareMb;

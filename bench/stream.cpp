@@ -4,16 +4,15 @@
 // bookkeeping never count against it; beside it, in the same run, a bare Qt
 // serial terminal on the same feed.
 //
-//   bench_stream [seconds per run, default 60] [runs, default 3]
+//   bench_stream [seconds per run, default 60] [runs, default 3] [only this rate in B/s]
 
 #include "support/child_process.h"
 #include "support/figures.h"
 #include "support/process_figures.h"
 #include "support/receiver.h"
+#include "support/simulated_modem.h"
 #include "support/stamped_lines.h"
 
-#include "sim/modem_sim.h"
-#include "support/temp_config_home.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 using namespace bench;
 using namespace std::chrono;
@@ -166,16 +166,16 @@ int main(int argc, char** argv)
         return *exitCode;
     prepareEnvironment();
     QCoreApplication app(argc, argv);
-    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-
-    TempConfigHome home;
-    ModemSim sim(101);
-    if (!home.isValid() || !sim.isValid()) {
-        std::fprintf(stderr, "no pseudo-terminal\n");
+    const double seconds = argument(argc, argv, 1, 60);
+    const int runs = int(argument(argc, argv, 2, 3));
+    std::vector<int> rates = {3840, 38400};
+    if (argc > 3)
+        rates = {int(argument(argc, argv, 3, 3840))};
+    SimulatedModem modem;
+    if (!modem.ready())
         return 1;
-    }
-    for (int bytesPerSecond : {3840, 38400}) {
+    ModemSim& sim = modem.sim;
+    for (int bytesPerSecond : rates) {
         printTitle(QStringLiteral("Stream of 44-byte lines at %1 B/s, %2 s a run, %3 runs, platform %4")
                        .arg(bytesPerSecond)
                        .arg(seconds)

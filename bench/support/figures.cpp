@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace bench {
 
@@ -60,6 +61,11 @@ void printNote(const QString& note)
 {
     std::printf("   %s\n", qPrintable(note));
     std::fflush(stdout);
+}
+
+double argument(int argc, char** argv, int index, double fallback)
+{
+    return argc > index ? std::max(1.0, std::atof(argv[index])) : fallback;
 }
 
 } // namespace bench

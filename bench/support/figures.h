@@ -28,4 +28,8 @@ void printRow(const QString& figure, const Summary& tool, const QString& target,
 // A line of its own under the table (notes, raw counts).
 void printNote(const QString& note);
 
+// Command-line argument `index` (how long, how many) as a number of at least
+// 1, or `fallback` when not given.
+double argument(int argc, char** argv, int index, double fallback);
+
 } // namespace bench
