@@ -148,7 +148,8 @@ int main(int argc, char** argv)
         printRow(QStringLiteral("last byte to pane painted, ms"), summarise(t.paintedMs), QStringLiteral("<50"),
                  summarise(b.paintedMs).median);
         if (int(t.heldMs.size()) < replies)
-            printNote(QStringLiteral("%1 replies never reached the pane").arg(replies - int(t.heldMs.size())));
+            printNote(QStringLiteral("%1 replies came in more than one read and are left out")
+                          .arg(replies - int(t.heldMs.size())));
     }
     return 0;
 }
