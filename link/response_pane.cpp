@@ -3,7 +3,10 @@
 #include "rules/pane_text.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 ResponsePane::ResponsePane(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -11,6 +14,13 @@ ResponsePane::ResponsePane(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
+    // The text area lays its own ground (paintEvent), so nothing under it,
+    // the window's picture and the frame, is drawn again when the text changes.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    showTimer_ = new QTimer(this);
+    showTimer_->setSingleShot(true);
+    showTimer_->setTimerType(Qt::PreciseTimer);
+    connect(showTimer_, &QTimer::timeout, this, &ResponsePane::showExact);
     connect(this, &QPlainTextEdit::textChanged, this, &ResponsePane::onEdited);
     connect(this, &ResponsePane::changed, this, &ResponsePane::applyLimit);
 }
@@ -24,16 +34,77 @@ ResponsePane::~ResponsePane()
 void ResponsePane::setText(const QString& text)
 {
     exact_ = text;
+    showExact();
+    emit changed();
+}
+
+void ResponsePane::showReceived(const QString& received)
+{
+    exact_ = pane::afterReceive(exact_, received);
+    // Laying out and drawing the box for every line of a stream costs more
+    // than everything else; no eye follows a box redrawn faster than this.
+    const qint64 since = lastShown_.isValid() ? lastShown_.elapsed() : kRedrawGapMs;
+    if (since >= kRedrawGapMs) {
+        showExact();
+    } else {
+        behind_ = true;
+        if (!showTimer_->isActive())
+            showTimer_->start(int(kRedrawBoundMs - since));
+    }
+    emit changed();
+}
+
+void ResponsePane::showExact()
+{
+    showTimer_->stop();
+    behind_ = false;
+    lastShown_.start();
     updating_ = true;
-    setPlainText(pane::toDisplay(text));
+    setPlainText(pane::toDisplay(exact_));
     shown_ = toPlainText();
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
     updating_ = false;
-    emit changed();
 }
 
-void ResponsePane::showReceived(const QString& received) { setText(pane::afterReceive(exact_, received)); }
+void ResponsePane::catchUp(const QEvent* event)
+{
+    if (!behind_)
+        return;
+    // Typing, clicking or dropping text works on what the pane holds.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::FocusIn:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        showExact();
+        break;
+    default:
+        break;
+    }
+}
+
+void ResponsePane::paintEvent(QPaintEvent* event)
+{
+    QPainter(viewport()).fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+    QPlainTextEdit::paintEvent(event);
+}
+
+bool ResponsePane::event(QEvent* event)
+{
+    catchUp(event);
+    return QPlainTextEdit::event(event);
+}
+
+bool ResponsePane::viewportEvent(QEvent* event)
+{
+    catchUp(event);
+    return QPlainTextEdit::viewportEvent(event);
+}
 
 void ResponsePane::onEdited()
 {
