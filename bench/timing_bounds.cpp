@@ -10,6 +10,7 @@
 #include "link/response_pane.h"
 #include "meter/signal_meter.h"
 #include "sim/modem_sim.h"
+#include "support/figures.h"
 #include "support/event_wait.h"
 #include "support/window_fixture.h"
 #include "wait/wait_with_messages.h"
@@ -28,22 +29,11 @@ using namespace std::chrono;
 
 namespace {
 
-struct Summary {
-    double median = 0;
-    double max = 0;
-};
+using bench::summarise;
 
-Summary summarise(std::vector<double> values)
+void row(const char* what, const char* unit, const bench::Summary& s, const char* testBound)
 {
-    if (values.empty())
-        return {};
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.back()};
-}
-
-void row(const char* what, const char* unit, const Summary& s, const char* testBound)
-{
-    std::printf("%-52s %9.2f %9.2f %-3s  %s\n", what, s.median, s.max, unit, testBound);
+    std::printf("%-52s %9.2f %9.2f %-3s  %s\n", what, s.median, s.worst, unit, testBound);
     std::fflush(stdout);
 }
 
