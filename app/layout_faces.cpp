@@ -88,11 +88,11 @@ LayoutFaces forLayout(const QStringList& preferred)
     const auto at = [&](double points) {
         return LayoutFaces{face(regularFamilies, false, points), face(boldFamilies, true, points)};
     };
-    LayoutFaces faces = at(kLayoutPoints);
-    for (double points = kLayoutPoints; points >= kSmallestPoints; points -= kStepPoints) {
+    double points = kLayoutPoints;
+    LayoutFaces faces = at(points);
+    while (!everyTextFits(faces) && points - kStepPoints >= kSmallestPoints) {
+        points -= kStepPoints;
         faces = at(points);
-        if (everyTextFits(faces))
-            break;
     }
     return faces;
 }

@@ -10,6 +10,7 @@
 #include "link/response_pane.h"
 #include "meter/signal_meter.h"
 #include "sim/modem_sim.h"
+#include "support/child_process.h"
 #include "support/figures.h"
 #include "support/event_wait.h"
 #include "support/window_fixture.h"
@@ -150,10 +151,9 @@ void windowFigures(int repetitions)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareEnvironment();
     QApplication app(argc, argv);
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int repetitions = int(bench::argument(argc, argv, 1, 20));
 
     std::printf("%d repetitions; the paced-reply figures are bench_receive_pacing's.\n\n", repetitions);
     std::printf("%-52s %9s %9s\n", "", "median", "max");

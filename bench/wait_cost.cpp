@@ -3,6 +3,8 @@
 //
 //   bench_wait_cost [repetitions]
 
+#include "support/child_process.h"
+#include "support/figures.h"
 #include "wait/system_wait.h"
 #include "wait/wait_with_messages.h"
 
@@ -82,10 +84,9 @@ void measure(int interval, bool busy, int repetitions)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareEnvironment();
     QApplication app(argc, argv);
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int repetitions = int(bench::argument(argc, argv, 1, 20));
 
     std::printf("waitWithMessages, %d waits each\n", repetitions);
     for (bool busy : {false, true})

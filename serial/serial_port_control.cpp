@@ -30,6 +30,32 @@ struct LineConfig {
     QSerialPort::StopBits stopBits = QSerialPort::OneStop;
 };
 
+template <class Value> struct Spelling {
+    const char* text;
+    Value value;
+};
+
+constexpr Spelling<QSerialPort::Parity> kParities[] = {
+    {"N", QSerialPort::NoParity},   {"E", QSerialPort::EvenParity}, {"O", QSerialPort::OddParity},
+    {"M", QSerialPort::MarkParity}, {"S", QSerialPort::SpaceParity},
+};
+constexpr Spelling<QSerialPort::DataBits> kDataBits[] = {
+    {"5", QSerialPort::Data5}, {"6", QSerialPort::Data6}, {"7", QSerialPort::Data7}, {"8", QSerialPort::Data8},
+};
+constexpr Spelling<QSerialPort::StopBits> kStopBits[] = {
+    {"1", QSerialPort::OneStop}, {"1.5", QSerialPort::OneAndHalfStop}, {"2", QSerialPort::TwoStop},
+};
+
+template <class Value, std::size_t N>
+std::optional<Value> lookUp(const QString& text, const Spelling<Value> (&spellings)[N])
+{
+    for (const Spelling<Value>& s : spellings) {
+        if (text == QLatin1String(s.text))
+            return s.value;
+    }
+    return std::nullopt;
+}
+
 // "rate,P,D,S": rate a positive whole number, parity N/E/O/M/S, 5-8 data bits,
 // 1, 1.5 or 2 stop bits.
 std::optional<LineConfig> parseSettings(const QString& text)
@@ -46,41 +72,14 @@ std::optional<LineConfig> parseSettings(const QString& text)
         || !std::all_of(rate.begin(), rate.end(), [](QChar ch) { return ch.isDigit(); }))
         return std::nullopt;
 
-    const QString parity = parts[1].trimmed().toUpper();
-    if (parity == QLatin1String("N"))
-        c.parity = QSerialPort::NoParity;
-    else if (parity == QLatin1String("E"))
-        c.parity = QSerialPort::EvenParity;
-    else if (parity == QLatin1String("O"))
-        c.parity = QSerialPort::OddParity;
-    else if (parity == QLatin1String("M"))
-        c.parity = QSerialPort::MarkParity;
-    else if (parity == QLatin1String("S"))
-        c.parity = QSerialPort::SpaceParity;
-    else
+    const auto parity = lookUp(parts[1].trimmed().toUpper(), kParities);
+    const auto dataBits = lookUp(parts[2].trimmed(), kDataBits);
+    const auto stopBits = lookUp(parts[3].trimmed(), kStopBits);
+    if (!parity || !dataBits || !stopBits)
         return std::nullopt;
-
-    const QString data = parts[2].trimmed();
-    if (data == QLatin1String("5"))
-        c.dataBits = QSerialPort::Data5;
-    else if (data == QLatin1String("6"))
-        c.dataBits = QSerialPort::Data6;
-    else if (data == QLatin1String("7"))
-        c.dataBits = QSerialPort::Data7;
-    else if (data == QLatin1String("8"))
-        c.dataBits = QSerialPort::Data8;
-    else
-        return std::nullopt;
-
-    const QString stop = parts[3].trimmed();
-    if (stop == QLatin1String("1"))
-        c.stopBits = QSerialPort::OneStop;
-    else if (stop == QLatin1String("1.5"))
-        c.stopBits = QSerialPort::OneAndHalfStop;
-    else if (stop == QLatin1String("2"))
-        c.stopBits = QSerialPort::TwoStop;
-    else
-        return std::nullopt;
+    c.parity = *parity;
+    c.dataBits = *dataBits;
+    c.stopBits = *stopBits;
     return c;
 }
 
@@ -196,12 +195,10 @@ int SerialPortControl::setReceiveThreshold(int threshold)
     if (threshold < 0)
         return InvalidPropertyValue;
     receiveThreshold_ = threshold;
-    if (threshold == 0) {
-        quietTimer_->stop();
-        latestTimer_->stop();
-    } else {
+    if (threshold == 0)
+        stopReportTimers();
+    else
         onReadyRead(); // input that already waits is reported too
-    }
     return NoError;
 }
 
@@ -324,14 +321,19 @@ int SerialPortControl::discardInput()
         return PortNotOpen;
     port_->clear(QSerialPort::Input);
     port_->readAll(); // clear() leaves what QSerialPort already holds on some versions
-    quietTimer_->stop();
-    latestTimer_->stop();
+    stopReportTimers();
     return NoError;
 }
 
 int SerialPortControl::lastEvent() const
 {
     return lastEvent_;
+}
+
+void SerialPortControl::stopReportTimers()
+{
+    quietTimer_->stop();
+    latestTimer_->stop();
 }
 
 void SerialPortControl::onReadyRead()
@@ -370,8 +372,7 @@ void SerialPortControl::raiseReceive()
     // notification has not been handled yet.
     if (systemHoldsInput())
         port_->waitForReadyRead(0);
-    quietTimer_->stop();
-    latestTimer_->stop();
+    stopReportTimers();
     if (!isOpen() || receiveThreshold_ < 1 || port_->bytesAvailable() < receiveThreshold_)
         return;
     lastEvent_ = ReceiveEvent;
@@ -416,8 +417,7 @@ void SerialPortControl::beginHangUp()
     // The read notifier keeps firing on a hung-up device; closing from inside
     // QSerialPort's own notification is not safe, so close on the next turn.
     hangingUp_ = true;
-    quietTimer_->stop();
-    latestTimer_->stop();
+    stopReportTimers();
     QMetaObject::invokeMethod(this, &SerialPortControl::finishHangUp, Qt::QueuedConnection);
 }
 
@@ -431,8 +431,7 @@ void SerialPortControl::finishHangUp()
 
 void SerialPortControl::stopListening()
 {
-    quietTimer_->stop();
-    latestTimer_->stop();
+    stopReportTimers();
     hangingUp_ = false;
     if (!port_)
         return;

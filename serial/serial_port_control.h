@@ -74,6 +74,7 @@ signals:
 
 private:
     void onReadyRead();
+    void stopReportTimers(); // nothing waiting is reported any more
     void raiseReceive();
     void onQuiet();
     bool systemHoldsInput() const; // bytes the system has that QSerialPort has not read

@@ -1,5 +1,6 @@
 #include "support/window_probe.h"
 
+#include "app/control_table.h"
 #include "app/main_window.h"
 #include "link/chooser_list.h"
 #include "link/modem_link.h"
@@ -32,8 +33,8 @@ ChooserList* WindowProbe::list(std::string_view id) const { return childOf<Choos
 QLineEdit* WindowProbe::field(std::string_view id) const { return childOf<QLineEdit>(*window_, id); }
 QLabel* WindowProbe::label(std::string_view id) const { return childOf<QLabel>(*window_, id); }
 SignalSegment* WindowProbe::segment(std::string_view id) const { return childOf<SignalSegment>(*window_, id); }
-ResponsePane* WindowProbe::pane() const { return childOf<ResponsePane>(*window_, "Text2"); }
-QCheckBox* WindowProbe::moreSettings() const { return childOf<QCheckBox>(*window_, "Check1"); }
+ResponsePane* WindowProbe::pane() const { return childOf<ResponsePane>(*window_, controls::id::Pane); }
+QCheckBox* WindowProbe::moreSettings() const { return childOf<QCheckBox>(*window_, controls::id::MoreSettings); }
 
 SignalMeter& WindowProbe::meter() const { return onlyChild<SignalMeter>(*window_); }
 SerialPortControl& WindowProbe::port() const { return onlyChild<SerialPortControl>(*window_); }
