@@ -81,12 +81,10 @@ bool everyTextFits(const LayoutFaces& f)
 
 LayoutFaces forLayout(const QStringList& preferred)
 {
-    // The bold face was drawn in MS Sans Serif: where a face of that name is
-    // installed it comes first, else the same faces as the window font.
-    const QStringList regularFamilies = preferred + QStringList{toolkitSans()};
-    const QStringList boldFamilies = QStringList{QStringLiteral("MS Sans Serif")} + regularFamilies;
+    // The bold controls use the window font's faces in bold.
+    const QStringList families = preferred + QStringList{toolkitSans()};
     const auto at = [&](double points) {
-        return LayoutFaces{face(regularFamilies, false, points), face(boldFamilies, true, points)};
+        return LayoutFaces{face(families, false, points), face(families, true, points)};
     };
     double points = kLayoutPoints;
     LayoutFaces faces = at(points);
