@@ -1,40 +1,17 @@
 #pragma once
 // The window's controls as data: one row per control, read by one builder.
 
+#include "link/control_ids.h"
+
 #include <QRgb>
 #include <array>
 #include <string_view>
 
 namespace controls {
 
-// The ids of the controls the window wires by hand; every other control is
-// reached through a table (the command table, the port-open list, the
-// advanced controls) that names it by id.
-namespace id {
-inline constexpr std::string_view OpenPort = "Command1";
-inline constexpr std::string_view ClosePort = "Command36";
-inline constexpr std::string_view CloseSoftware = "Command33";
-inline constexpr std::string_view PortList = "Combo2";
-inline constexpr std::string_view PcRate = "Combo1";
-inline constexpr std::string_view ModemRate = "Combo3";
-inline constexpr std::string_view Pane = "Text2";
-inline constexpr std::string_view MoreSettings = "Check1";
-inline constexpr std::string_view SerialFormat = "Text5";
-inline constexpr std::string_view GetSerialParams = "Command2";
-inline constexpr std::string_view SetSerialParams = "Command21";
-inline constexpr std::string_view SaveSettings = "Command11";
-inline constexpr std::string_view FactoryDefaults = "Command35";
-inline constexpr std::string_view CompatibilityHelp = "Command28";
-inline constexpr std::string_view SignalToggle = "Command34";
-inline constexpr std::string_view SignalLabel = "Label8";
-inline constexpr std::string_view Segment1 = "Shape1";
-inline constexpr std::string_view Segment2 = "Shape2";
-inline constexpr std::string_view Segment3 = "Shape3";
-} // namespace id
-
 enum class Kind { Label, Button, ChooserList, ResponsePane, EntryField, CheckBox, Segment };
 enum class Look { Dark, Olive, Magenta, Segment };
-enum class Shown { Start, PortOpen, Advanced, Meter };
+enum class Shown { Start, Open, Advanced, Meter };
 
 struct ControlRow {
     std::string_view name;

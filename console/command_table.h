@@ -1,6 +1,8 @@
 #pragma once
 // The modem's command set behind the console's buttons.
 
+#include "link/control_ids.h"
+
 #include <array>
 #include <string_view>
 
@@ -30,8 +32,12 @@ inline constexpr std::string_view kFactoryDefaults = "SL*R>";
 
 // The advanced buttons: what "More settings..." shows, in this order.
 inline constexpr std::array<std::string_view, 15> kAdvancedControls = {
-    "Command3", "Command4", "Command5", "Command19", "Command20", "Command24", "Command25",
-    "Command26", "Command27", "Command28", "Command34", "Command35", "Text6", "Text7", "Label7",
+    controls::id::GetModemType, controls::id::GetSerialNumber, controls::id::GetFirmwareRevision,
+    controls::id::GetNoiseLevel, controls::id::GetRssiLevel, controls::id::GetOutputPower,
+    controls::id::SetOutputPower, controls::id::GetCompatibilityMode,
+    controls::id::SetCompatibilityMode, controls::id::CompatibilityHelp, controls::id::SignalToggle,
+    controls::id::FactoryDefaults, controls::id::OutputPowerField,
+    controls::id::CompatibilityModeField, controls::id::OutputPowerUnit,
 };
 
 // The compatibility-mode help: six lines joined by CR LF, none after the last.

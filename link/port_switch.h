@@ -2,6 +2,8 @@
 // Opening and closing the one port, and the window's port-closed and
 // port-open states that go with it.
 
+#include "link/control_ids.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,11 +18,18 @@ class SerialPortControl;
 // The controls that opening the port shows, in this order; closing hides
 // them first, in the same order.
 inline constexpr std::array<std::string_view, 32> kPortOpenControls = {
-    "Text2", "Label3", "Label4", "Label5", "Label6", "Check1", "Command22", "Command23",
-    "Command2", "Command21", "Command7", "Command9", "Command8", "Command10", "Command29",
-    "Command30", "Command11", "Command12", "Command13", "Command14", "Command15", "Command16",
-    "Command17", "Command18", "Command6", "Command31", "Command32", "Text5", "Text3", "Text4",
-    "Text1", "Combo3",
+    controls::id::Pane, controls::id::PaneLabel, controls::id::RxFrequencyUnit,
+    controls::id::TxFrequencyUnit, controls::id::ReferenceFrequencyUnit, controls::id::MoreSettings,
+    controls::id::DisableTransmission, controls::id::EnableTransmission,
+    controls::id::GetSerialParams, controls::id::SetSerialParams, controls::id::GetRxFrequency,
+    controls::id::SetRxFrequency, controls::id::GetTxFrequency, controls::id::SetTxFrequency,
+    controls::id::GetReferenceFrequency, controls::id::SetReferenceFrequency,
+    controls::id::SaveSettings, controls::id::GetChannelSpacing,
+    controls::id::SetChannelSpacing12_5, controls::id::SetChannelSpacing20,
+    controls::id::SetChannelSpacing25, controls::id::GetFecStatus, controls::id::SetFecOn,
+    controls::id::SetFecOff, controls::id::GetRepeaterMode, controls::id::SetRepeaterOff,
+    controls::id::SetRepeaterOn, controls::id::SerialFormat, controls::id::RxFrequencyField,
+    controls::id::TxFrequencyField, controls::id::ReferenceFrequencyField, controls::id::ModemRate,
 };
 
 class PortSwitch : public QObject {
