@@ -56,8 +56,9 @@ public:
     static QString failureMessage(int number);
     void reportFailure(int number);
 
-    // Number given to a port text whose value does not fit a port number.
-    static constexpr int kPortNumberOutOfRange = 6; // the classic "Overflow"
+    // The refusal for a port text whose value does not fit the 16 bits of a
+    // port number. No message is chosen by it, so the box says "Unknown error.".
+    static constexpr int kPortNumberOutOfRange = 6;
 
 private:
     Parts parts_;
