@@ -103,7 +103,7 @@ Latencies toolLatencies(ToolWindow& tool, ModemSim& sim, int baud, int replies)
     QObject::connect(pane, &ResponsePane::changed, &watch, [&] { watch.textNow(pane->text()); });
     testwait::runFor(200);
     const Latencies l = measure(sim, watch, baud, replies);
-    tool.probe().button("Command36")->click(); // "Close port"
+    tool.probe().button(id::ClosePort)->click();
     return l;
 }
 

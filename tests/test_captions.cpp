@@ -24,8 +24,8 @@ namespace {
 
 // The captions the window puts up later in place of the first ones.
 const QMultiHash<QString, QString> kLaterCaptions = {
-    {QStringLiteral("Command1"), QStringLiteral("Port is open")},
-    {QStringLiteral("Command34"), QStringLiteral("Hide RSSI graph")},
+    {fromAscii(id::OpenPort), QStringLiteral("Port is open")},
+    {fromAscii(id::SignalToggle), QStringLiteral("Hide RSSI graph")},
 };
 
 struct Need {

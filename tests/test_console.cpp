@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 using namespace std::chrono;
 
@@ -57,34 +58,35 @@ private slots:
 
 void TestConsole::fixedCommandButtons_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<std::string_view>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QByteArray>("line");
     const struct {
-        const char *button, *caption, *line;
+        std::string_view button;
+        const char *caption, *line;
     } rows[] = {
-        {"Command22", "Disable transmission", "SL+++\r\n"},
-        {"Command23", "Enable transmission", "SL++O\r\n"},
-        {"Command7", "Get Rx freq", "SL&FR?\r\n"},
-        {"Command8", "Get Tx freq", "SL&FT?\r\n"},
-        {"Command29", "Get Ref freq", "SL&C?\r\n"},
-        {"Command12", "Get CH spacing", "SL&W?\r\n"},
-        {"Command13", "Set CH spacing 12.5", "SL&W=1250\r\n"},
-        {"Command14", "Set CH spacing 20", "SL&W=2000\r\n"},
-        {"Command15", "Set CH spacing 25", "SL&W=2500\r\n"},
-        {"Command16", "Get FEC status", "SL%F?\r\n"},
-        {"Command17", "Set FEC ON", "SL%F=1\r\n"},
-        {"Command18", "Set FEC OFF", "SL%F=0\r\n"},
-        {"Command6", "Get repeater mode", "SL@M?\r\n"},
-        {"Command31", "Set repeater OFF", "SL@M=O\r\n"},
-        {"Command32", "Set repeater ON", "SL@M=R\r\n"},
-        {"Command3", "Get modem type", "SL%D?\r\n"},
-        {"Command4", "Get serial number", "SL%S?\r\n"},
-        {"Command5", "Get fw revision", "SL%V?\r\n"},
-        {"Command20", "Get RSSI level", "SL@R?\r\n"},
-        {"Command19", "Get noise level", "SL@F?\r\n"},
-        {"Command24", "Get output power", "SL@P?\r\n"},
-        {"Command26", "Get compatib. mode", "SL@S?\r\n"},
+        {id::DisableTransmission, "Disable transmission", "SL+++\r\n"},
+        {id::EnableTransmission, "Enable transmission", "SL++O\r\n"},
+        {id::GetRxFrequency, "Get Rx freq", "SL&FR?\r\n"},
+        {id::GetTxFrequency, "Get Tx freq", "SL&FT?\r\n"},
+        {id::GetReferenceFrequency, "Get Ref freq", "SL&C?\r\n"},
+        {id::GetChannelSpacing, "Get CH spacing", "SL&W?\r\n"},
+        {id::SetChannelSpacing12_5, "Set CH spacing 12.5", "SL&W=1250\r\n"},
+        {id::SetChannelSpacing20, "Set CH spacing 20", "SL&W=2000\r\n"},
+        {id::SetChannelSpacing25, "Set CH spacing 25", "SL&W=2500\r\n"},
+        {id::GetFecStatus, "Get FEC status", "SL%F?\r\n"},
+        {id::SetFecOn, "Set FEC ON", "SL%F=1\r\n"},
+        {id::SetFecOff, "Set FEC OFF", "SL%F=0\r\n"},
+        {id::GetRepeaterMode, "Get repeater mode", "SL@M?\r\n"},
+        {id::SetRepeaterOff, "Set repeater OFF", "SL@M=O\r\n"},
+        {id::SetRepeaterOn, "Set repeater ON", "SL@M=R\r\n"},
+        {id::GetModemType, "Get modem type", "SL%D?\r\n"},
+        {id::GetSerialNumber, "Get serial number", "SL%S?\r\n"},
+        {id::GetFirmwareRevision, "Get fw revision", "SL%V?\r\n"},
+        {id::GetRssiLevel, "Get RSSI level", "SL@R?\r\n"},
+        {id::GetNoiseLevel, "Get noise level", "SL@F?\r\n"},
+        {id::GetOutputPower, "Get output power", "SL@P?\r\n"},
+        {id::GetCompatibilityMode, "Get compatib. mode", "SL@S?\r\n"},
     };
     for (const auto& r : rows)
         QTest::newRow(r.caption) << r.button << r.caption << QByteArray(r.line);
@@ -92,13 +94,13 @@ void TestConsole::fixedCommandButtons_data()
 
 void TestConsole::fixedCommandButtons()
 {
-    QFETCH(QString, button);
+    QFETCH(std::string_view, button);
     QFETCH(QString, caption);
     QFETCH(QByteArray, line);
     OpenConsole c;
     QVERIFY(c.opened);
     clickMoreSettings(*c.window);
-    QPushButton* b = c.window->button(button.toStdString());
+    QPushButton* b = c.window->button(button);
     QCOMPARE(b->text(), caption);
     QVERIFY(b->isVisible());
 
@@ -117,33 +119,38 @@ void TestConsole::fixedCommandButtons()
 
 void TestConsole::fieldCommandButtons_data()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<std::string_view>("button");
+    QTest::addColumn<std::string_view>("field");
     QTest::addColumn<QString>("typed"); // a null text leaves the field as it starts
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("Rx frequency as it starts") << "Command9" << "Text3" << QString() << QByteArray("SL&FR=430.32500\r\n");
-    QTest::newRow("Tx frequency") << "Command10" << "Text4" << "431.5" << QByteArray("SL&FT=431.5\r\n");
-    QTest::newRow("Ref frequency with blanks and a comma")
-        << "Command30" << "Text1" << " 430,5 MHz " << QByteArray("SL&C= 430,5 MHz \r\n");
-    QTest::newRow("output power as it starts") << "Command25" << "Text6" << QString() << QByteArray("SL@P=1000\r\n");
-    QTest::newRow("empty output power") << "Command25" << "Text6" << "" << QByteArray("SL@P=\r\n");
-    QTest::newRow("compatibility mode outside the help") << "Command27" << "Text7" << "7" << QByteArray("SL@S=7\r\n");
-    QTest::newRow("character outside Latin-1") << "Command25" << "Text6" << QString::fromUtf8("1\u20AC0")
-                                               << QByteArray("SL@P=1?0\r\n");
-    QTest::newRow("Latin-1 letter") << "Command27" << "Text7" << QString::fromUtf8("\u00E9")
-                                    << QByteArray("SL@S=\xE9\r\n");
+    QTest::newRow("Rx frequency as it starts")
+        << id::SetRxFrequency << id::RxFrequencyField << QString() << QByteArray("SL&FR=430.32500\r\n");
+    QTest::newRow("Tx frequency")
+        << id::SetTxFrequency << id::TxFrequencyField << "431.5" << QByteArray("SL&FT=431.5\r\n");
+    QTest::newRow("Ref frequency with blanks and a comma") << id::SetReferenceFrequency
+        << id::ReferenceFrequencyField << " 430,5 MHz " << QByteArray("SL&C= 430,5 MHz \r\n");
+    QTest::newRow("output power as it starts")
+        << id::SetOutputPower << id::OutputPowerField << QString() << QByteArray("SL@P=1000\r\n");
+    QTest::newRow("empty output power")
+        << id::SetOutputPower << id::OutputPowerField << "" << QByteArray("SL@P=\r\n");
+    QTest::newRow("compatibility mode outside the help")
+        << id::SetCompatibilityMode << id::CompatibilityModeField << "7" << QByteArray("SL@S=7\r\n");
+    QTest::newRow("character outside Latin-1") << id::SetOutputPower << id::OutputPowerField
+                                               << QString::fromUtf8("1\u20AC0") << QByteArray("SL@P=1?0\r\n");
+    QTest::newRow("Latin-1 letter") << id::SetCompatibilityMode << id::CompatibilityModeField
+                                    << QString::fromUtf8("\u00E9") << QByteArray("SL@S=\xE9\r\n");
 }
 
 void TestConsole::fieldCommandButtons()
 {
-    QFETCH(QString, button);
-    QFETCH(QString, field);
+    QFETCH(std::string_view, button);
+    QFETCH(std::string_view, field);
     QFETCH(QString, typed);
     QFETCH(QByteArray, line);
     OpenConsole c;
     QVERIFY(c.opened);
     clickMoreSettings(*c.window);
-    QLineEdit* f = c.window->field(field.toStdString());
+    QLineEdit* f = c.window->field(field);
     if (!typed.isNull()) {
         f->selectAll();
         f->del();
@@ -151,7 +158,7 @@ void TestConsole::fieldCommandButtons()
     }
     QTest::keyClick(f, Qt::Key_Return); // Enter in a field sends nothing
     c.window->pane()->setText("old");
-    QTest::mouseClick(c.window->button(button.toStdString()), Qt::LeftButton);
+    QTest::mouseClick(c.window->button(button), Qt::LeftButton);
     QCOMPARE(c.window->pane()->text(), QString());
     QCOMPARE(lineAfter(c.sim, line.size()), line);
     QCOMPARE(f->text(), typed.isNull() ? f->text() : typed);
@@ -164,7 +171,7 @@ void TestConsole::compatibilityHelp()
     clickMoreSettings(*c.window);
     c.window->pane()->setText("kept");
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(c.window->button("Command28"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button(id::CompatibilityHelp), Qt::LeftButton);
     QCOMPARE(boxes.seen().size(), 1);
     const SeenBox& box = boxes.seen().first();
     QCOMPARE(box.title, QString("Lumerack"));
@@ -193,10 +200,10 @@ void TestConsole::moreSettingsAcrossAReopen()
     clickMoreSettings(window);
     QVERIFY(window.moreSettings()->isChecked());
     QCOMPARE(advancedShown(), 15);
-    QVERIFY(!window.label("Label8")->isVisible());
+    QVERIFY(!window.label(id::SignalLabel)->isVisible());
     QCOMPARE(window.pane()->text(), QString("kept"));
 
-    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(window.button(id::ClosePort), Qt::LeftButton);
     QCOMPARE(advancedShown(), 0);
     QVERIFY(!window.moreSettings()->isVisible());
     QVERIFY(openOn(window, c.sim));
@@ -219,23 +226,23 @@ void TestConsole::getSerialParams()
     clickMoreSettings(window);
     c.sim.answer("SL%B?", "19200,8,N,1\r\n");
     // Chosen while the port is open: takes effect with the reconnect.
-    window.list("Combo1")->lineEdit()->setText("9600");
+    window.list(id::PcRate)->lineEdit()->setText("9600");
     window.pane()->setText("old");
 
     QStringList captions;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const QString now = window.button("Command1")->text();
+        const QString now = window.button(id::OpenPort)->text();
         if (captions.isEmpty() || captions.last() != now)
             captions << now;
     });
     watch.start(5);
     testwait::InNextPause early([&] { c.sim.send("EARLY"); }); // before the close
     const auto pressed = steady_clock::now();
-    QTest::mouseClick(window.button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(window.button(id::GetSerialParams), Qt::LeftButton);
     watch.stop();
-    if (captions.last() != window.button("Command1")->text())
-        captions << window.button("Command1")->text();
+    if (captions.last() != window.button(id::OpenPort)->text())
+        captions << window.button(id::OpenPort)->text();
 
     QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL%B?\r\n"));
     QVERIFY(msBetween(pressed, c.sim.frames().first().first) >= 380);
@@ -244,7 +251,7 @@ void TestConsole::getSerialParams()
     QTRY_COMPARE(window.pane()->text(), QString("EARLY\r\n19200,8,N,1\r\n\r\n"));
     // The reopen shows the port-open set only: the ticked box keeps its tick.
     QVERIFY(window.moreSettings()->isChecked());
-    QVERIFY(!window.button("Command35")->isVisible());
+    QVERIFY(!window.button(id::FactoryDefaults)->isVisible());
 }
 
 void TestConsole::getSerialParamsWhenTheReopenFails()
@@ -252,11 +259,11 @@ void TestConsole::getSerialParamsWhenTheReopenFails()
     OpenConsole c;
     QVERIFY(c.opened);
     WindowProbe& window = *c.window;
-    window.list("Combo2")->setText(" 999");
+    window.list(id::PortList)->setText(" 999");
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(window.button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(window.button(id::GetSerialParams), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({"Invalid port number."}));
-    QCOMPARE(window.button("Command1")->text(), QString("Open port"));
+    QCOMPARE(window.button(id::OpenPort)->text(), QString("Open port"));
     QVERIFY(!window.pane()->isVisible());
     QCOMPARE(lineAfter(c.sim, 0), QByteArray()); // the query after it went nowhere
 }
@@ -290,19 +297,19 @@ void TestConsole::setSerialParams()
     QVERIFY(c.opened);
     WindowProbe& window = *c.window;
     if (!modemRatePick.isNull())
-        pickWithMouse(window.list("Combo3"), modemRatePick);
+        pickWithMouse(window.list(id::ModemRate), modemRatePick);
     if (!modemRateTyped.isNull())
-        window.list("Combo3")->lineEdit()->setText(modemRateTyped);
+        window.list(id::ModemRate)->lineEdit()->setText(modemRateTyped);
     if (!format.isNull())
-        window.field("Text5")->setText(format);
+        window.field(id::SerialFormat)->setText(format);
     c.sim.answer(line.chopped(2), "OK\r\n");
 
     const auto pressed = steady_clock::now();
-    QTest::mouseClick(window.button("Command21"), Qt::LeftButton);
+    QTest::mouseClick(window.button(id::SetSerialParams), Qt::LeftButton);
     const auto returned = steady_clock::now();
     QCOMPARE(lineAfter(c.sim, line.size()), line);
     QVERIFY(msBetween(pressed, returned) >= 380);
-    QCOMPARE(window.button("Command1")->text(), QString("Port is open"));
+    QCOMPARE(window.button(id::OpenPort)->text(), QString("Port is open"));
     const ModemSim::LineSettings seen = c.sim.lineSettings();
     QCOMPARE(seen.baud, reopenedAt);
     QCOMPARE(seen.dataBits, 8);
@@ -332,7 +339,7 @@ void TestConsole::saveSettings()
     c.window->pane()->setText("old");
     MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
     const auto pressed = steady_clock::now();
-    QTest::mouseClick(c.window->button("Command11"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button(id::SaveSettings), Qt::LeftButton);
     const auto returned = steady_clock::now();
 
     QCOMPARE(boxes.seen().first().text, QString("All changed settings will be saved. Are you sure?"));
@@ -373,7 +380,7 @@ void TestConsole::factoryDefaults()
     c.sim.answer("SL**>", "OK\r\n");
     c.window->pane()->setText("before\r\n");
     MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
-    QTest::mouseClick(c.window->button("Command35"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button(id::FactoryDefaults), Qt::LeftButton);
 
     QCOMPARE(boxes.seen().size(), 2);
     QCOMPARE(boxes.seen().first().text, kFactoryQuestion);
@@ -406,9 +413,9 @@ void TestConsole::factoryDefaultsWhenThePortClosesDuringTheWait()
     std::optional<testwait::InNextPause> closeInThePause;
     QObject::connect(&boxes, &MessageBoxAnswerer::boxSeen, [&](const QString& text) {
         if (text == kFactoryQuestion)
-            closeInThePause.emplace([&] { c.window->button("Command36")->click(); });
+            closeInThePause.emplace([&] { c.window->button(id::ClosePort)->click(); });
     });
-    QTest::mouseClick(c.window->button("Command35"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button(id::FactoryDefaults), Qt::LeftButton);
     QCOMPARE(lineAfter(c.sim, 7), QByteArray("SL*R>\r\n"));
     QCOMPARE(boxes.texts(), QStringList({kFactoryQuestion, "Factory defaults NOT restored."}));
 }
@@ -432,10 +439,10 @@ void TestConsole::factoryDefaultsWhenTheModemGoesAwayBetweenTheFrames()
         if (text == kFactoryQuestion)
             unplug.start(1);
     });
-    QTest::mouseClick(c.window->button("Command35"), Qt::LeftButton);
+    QTest::mouseClick(c.window->button(id::FactoryDefaults), Qt::LeftButton);
     QCOMPARE(c.sim.received(), QByteArray("SL*R>\r\n"));
     QCOMPARE(boxes.texts(), QStringList({kFactoryQuestion, "Factory defaults NOT restored."}));
-    QCOMPARE(c.window->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(c.window->button(id::OpenPort)->text(), QString("Open port"));
 }
 
 QTEST_MAIN(TestConsole)

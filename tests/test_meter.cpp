@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <string_view>
 
 using namespace std::chrono;
 
@@ -29,18 +30,19 @@ const QString kHide = QStringLiteral("Hide RSSI graph");
 QString bar(WindowProbe& window)
 {
     QStringList parts;
-    for (const char* name : {"Shape1", "Shape2", "Shape3"}) {
-        const SignalSegment* s = window.segment(name);
-        parts << QStringLiteral("%1 %2 %3")
-                     .arg(QLatin1String(name), s->isVisible() ? "shown" : "hidden", s->fill().name());
+    const std::string_view segments[] = {id::Segment1, id::Segment2, id::Segment3};
+    for (int i = 0; i < 3; ++i) {
+        const SignalSegment* s = window.segment(segments[i]);
+        parts << QStringLiteral("Segment%1 %2 %3")
+                     .arg(QString::number(i + 1), s->isVisible() ? "shown" : "hidden", s->fill().name());
     }
     return parts.join(QStringLiteral(", "));
 }
 
-const QString kThreeGreen = "Shape1 shown #00ff00, Shape2 shown #00ff00, Shape3 shown #00ff00";
-const QString kTwoYellow = "Shape1 shown #ffff00, Shape2 shown #ffff00, Shape3 hidden #00ff00";
-const QString kOneRed = "Shape1 shown #ff0000, Shape2 hidden #ffff00, Shape3 hidden #00ff00";
-const QString kNoBar = "Shape1 hidden #ff0000, Shape2 hidden #ffff00, Shape3 hidden #00ff00"; // as built
+const QString kThreeGreen = "Segment1 shown #00ff00, Segment2 shown #00ff00, Segment3 shown #00ff00";
+const QString kTwoYellow = "Segment1 shown #ffff00, Segment2 shown #ffff00, Segment3 hidden #00ff00";
+const QString kOneRed = "Segment1 shown #ff0000, Segment2 hidden #ffff00, Segment3 hidden #00ff00";
+const QString kNoBar = "Segment1 hidden #ff0000, Segment2 hidden #ffff00, Segment3 hidden #00ff00"; // as built
 
 QByteArrayList framesOf(const ModemSim& sim)
 {
@@ -90,7 +92,7 @@ bool deliver(ModemSim& sim, WindowProbe& window, const QByteArray& bytes)
         2000);
 }
 
-void clickMeter(WindowProbe& window) { QTest::mouseClick(window.button("Command34"), Qt::LeftButton); }
+void clickMeter(WindowProbe& window) { QTest::mouseClick(window.button(id::SignalToggle), Qt::LeftButton); }
 
 using OpenConsole = OpenedWindow;
 
@@ -103,7 +105,7 @@ struct RunningMeter : OpenConsole {
             return;
         clickMoreSettings(*window);
         clickMeter(*window);
-        running = window->meter().timer().isActive() && window->button("Command34")->text() == kHide;
+        running = window->meter().timer().isActive() && window->button(id::SignalToggle)->text() == kHide;
     }
 };
 
@@ -225,7 +227,7 @@ void TestMeter::meterOffLeavesTheBar_data()
     QTest::addColumn<QString>("look");
     QTest::newRow("never switched on") << false << 0 << kNoBar;
     QTest::newRow("switched off again") << true << -80
-                                        << "Shape1 hidden #00ff00, Shape2 hidden #00ff00, Shape3 hidden #00ff00";
+                                        << "Segment1 hidden #00ff00, Segment2 hidden #00ff00, Segment3 hidden #00ff00";
 }
 
 void TestMeter::meterOffLeavesTheBar()
@@ -262,15 +264,15 @@ void TestMeter::switchOn()
     QCOMPARE(lineAfter(c.sim, 14), QByteArray("SL@R?\r\nSL@R?\r\n"));
     c.sim.clear();
     window.pane()->setText("earlier reply\r\n");
-    QPushButton* sw = window.button("Command34");
+    QPushButton* sw = window.button(id::SignalToggle);
     QCOMPARE(sw->text(), kShow);
     QVERIFY(sw->isVisible());
-    QVERIFY(!window.label("Label8")->isVisible());
+    QVERIFY(!window.label(id::SignalLabel)->isVisible());
 
     clickMeter(window);
     QCOMPARE(window.pane()->text(), QString());
-    QVERIFY(window.label("Label8")->isVisible());
-    QCOMPARE(window.label("Label8")->text(), QString("Signal:"));
+    QVERIFY(window.label(id::SignalLabel)->isVisible());
+    QCOMPARE(window.label(id::SignalLabel)->text(), QString("Signal:"));
     QVERIFY(window.meter().timer().isActive());
     QCOMPARE(window.meter().timer().interval(), 1000);
     QCOMPARE(sw->text(), kHide);
@@ -396,14 +398,14 @@ void TestMeter::otherCaptionDoesNothing()
     }
     const QString pane = window.pane()->text();
     const QString look = bar(window);
-    const bool labelShown = window.label("Label8")->isVisible();
+    const bool labelShown = window.label(id::SignalLabel)->isVisible();
     c.sim.clear();
 
-    window.button("Command34")->setText(caption);
+    window.button(id::SignalToggle)->setText(caption);
     clickMeter(window);
-    QCOMPARE(window.button("Command34")->text(), caption);
+    QCOMPARE(window.button(id::SignalToggle)->text(), caption);
     QCOMPARE(window.meter().timer().isActive(), running);
-    QCOMPARE(window.label("Label8")->isVisible(), labelShown);
+    QCOMPARE(window.label(id::SignalLabel)->isVisible(), labelShown);
     QCOMPARE(window.pane()->text(), pane);
     QCOMPARE(bar(window), look);
     QCOMPARE(lineAfter(c.sim, 0), QByteArray());
@@ -418,12 +420,12 @@ void TestMeter::closePortWhileRunning()
     QCOMPARE(bar(window), kTwoYellow);
 
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
-    QCOMPARE(window.button("Command1")->text(), QString("Open port"));
+    QTest::mouseClick(window.button(id::ClosePort), Qt::LeftButton);
+    QCOMPARE(window.button(id::OpenPort)->text(), QString("Open port"));
     m.sim.clear();
     QVERIFY(window.meter().timer().isActive());
-    QVERIFY(!window.button("Command34")->isVisible());
-    QVERIFY(!window.label("Label8")->isVisible());
+    QVERIFY(!window.button(id::SignalToggle)->isVisible());
+    QVERIFY(!window.label(id::SignalLabel)->isVisible());
     QCOMPARE(bar(window), kTwoYellow);
 
     // A tick of the running timer while the port is closed.
@@ -447,8 +449,8 @@ void TestMeter::moreSettingsUntickedWhileRunning()
     RunningMeter m;
     QVERIFY(m.running);
     WindowProbe& window = *m.window;
-    QPushButton* sw = window.button("Command34");
-    QLabel* label = window.label("Label8");
+    QPushButton* sw = window.button(id::SignalToggle);
+    QLabel* label = window.label(id::SignalLabel);
 
     clickMoreSettings(window);
     QVERIFY(!window.moreSettings()->isChecked());
@@ -478,22 +480,22 @@ void TestMeter::moreSettingsUntickedWhileRunning()
 
 void TestMeter::reconnectsLeaveTheMeterRunning_data()
 {
-    QTest::addColumn<QString>("button");
-    QTest::newRow("Get serial params") << "Command2";
-    QTest::newRow("Set serial params") << "Command21";
+    QTest::addColumn<std::string_view>("button");
+    QTest::newRow("Get serial params") << id::GetSerialParams;
+    QTest::newRow("Set serial params") << id::SetSerialParams;
 }
 
 void TestMeter::reconnectsLeaveTheMeterRunning()
 {
-    QFETCH(QString, button);
+    QFETCH(std::string_view, button);
     RunningMeter m;
     QVERIFY(m.running);
     WindowProbe& window = *m.window;
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(window.button(button.toStdString()), Qt::LeftButton);
-    QCOMPARE(window.button("Command1")->text(), QString("Port is open"));
+    QTest::mouseClick(window.button(button), Qt::LeftButton);
+    QCOMPARE(window.button(id::OpenPort)->text(), QString("Port is open"));
     QVERIFY(window.meter().timer().isActive());
-    QCOMPARE(window.button("Command34")->text(), kHide);
+    QCOMPARE(window.button(id::SignalToggle)->text(), kHide);
     QVERIFY(deliver(m.sim, window, "-106 dBm\r\n"));
     QCOMPARE(bar(window), kOneRed);
     QVERIFY(boxes.seen().isEmpty());

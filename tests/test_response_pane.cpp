@@ -172,7 +172,7 @@ void TestResponsePane::badModemOutput()
     QVERIFY(p.opened);
     if (meterOn) {
         clickMoreSettings(*p.window);
-        QTest::mouseClick(p.window->button("Command34"), Qt::LeftButton);
+        QTest::mouseClick(p.window->button(id::SignalToggle), Qt::LeftButton);
         QVERIFY(p.window->meter().timer().isActive());
     }
     QStringList reads;
@@ -209,7 +209,7 @@ void TestResponsePane::badModemOutput()
         QCOMPARE(p.pane()->text(), reads.join("\r\n") + "\r\n");
     if (meterOn) {
         QCOMPARE(p.window->meter().rssi(), rssi);
-        QVERIFY(p.window->segment("Shape1")->isVisible());
+        QVERIFY(p.window->segment(id::Segment1)->isVisible());
     }
 
     // Memory back to flat once it has all gone by.
@@ -276,7 +276,7 @@ void TestResponsePane::textSurvivesCloseAndReopen()
     QVERIFY(p.opened);
     p.sim.send("before close");
     QTRY_COMPARE(p.pane()->text(), QString("before close\r\n"));
-    QTest::mouseClick(p.window->button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(p.window->button(id::ClosePort), Qt::LeftButton);
     QVERIFY(!p.pane()->isVisible());
     QVERIFY(openOn(*p.window, p.sim));
     QVERIFY(p.pane()->isVisible());

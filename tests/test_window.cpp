@@ -47,7 +47,10 @@ QStringList visibleControls(WindowProbe& window)
 
 QStringList startSet()
 {
-    QStringList s{"Label2", "Label1", "Combo2", "Combo1", "Command1", "Command36", "Command33"};
+    QStringList s;
+    for (std::string_view name : {id::PortListLabel, id::PcRateLabel, id::PortList, id::PcRate, id::OpenPort,
+                                  id::ClosePort, id::CloseSoftware})
+        s << fromAscii(name);
     s.sort();
     return s;
 }
@@ -118,28 +121,28 @@ void TestWindow::startsInThePortClosedState()
     QVERIFY(!(window->widget().windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(window->widget().windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(visibleControls(*window), startSet());
-    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(window->button(id::OpenPort)->text(), QString("Open port"));
     QVERIFY(!window->moreSettings()->isChecked());
     QVERIFY(!window->meter().timer().isActive());
     QCOMPARE(window->meter().timer().interval(), 1000);
     QCOMPARE(window->pane()->text(), QString());
     QCOMPARE(window->meter().rssi(), std::int16_t(0));
     QCOMPARE(window->meter().tickCount(), std::int16_t(0));
-    QCOMPARE(QApplication::focusWidget(), window->button("Command1"));
+    QCOMPARE(QApplication::focusWidget(), window->button(id::OpenPort));
     // Tooltips that end in a blank keep it; the one of "Close software" does not.
-    QVERIFY(window->button("Command20")->toolTip().endsWith(". "));
-    QVERIFY(window->button("Command11")->toolTip().endsWith(". "));
-    QVERIFY(window->button("Command33")->toolTip().endsWith("cycle."));
-    QCOMPARE(window->button("Command11")->toolTip().size(), 102);
+    QVERIFY(window->button(id::GetRssiLevel)->toolTip().endsWith(". "));
+    QVERIFY(window->button(id::SaveSettings)->toolTip().endsWith(". "));
+    QVERIFY(window->button(id::CloseSoftware)->toolTip().endsWith("cycle."));
+    QCOMPARE(window->button(id::SaveSettings)->toolTip().size(), 102);
 }
 
 void TestWindow::tabOrderWithThePortClosed()
 {
     ConfigHome home;
     StartedWindow window;
-    const QList<QWidget*> expected = {window->list("Combo1"), window->list("Combo2"),
-                                      window->button("Command33"), window->button("Command36"),
-                                      window->button("Command1")};
+    const QList<QWidget*> expected = {window->list(id::PcRate), window->list(id::PortList),
+                                      window->button(id::CloseSoftware), window->button(id::ClosePort),
+                                      window->button(id::OpenPort)};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
@@ -153,9 +156,9 @@ void TestWindow::firstStartShowsTheDefaults()
 {
     ConfigHome home;
     StartedWindow window;
-    QCOMPARE(window->list("Combo2")->text(), QString("3"));
-    QCOMPARE(window->list("Combo1")->text(), QString("19200"));
-    QCOMPARE(window->list("Combo3")->text(), QString("19200"));
+    QCOMPARE(window->list(id::PortList)->text(), QString("3"));
+    QCOMPARE(window->list(id::PcRate)->text(), QString("19200"));
+    QCOMPARE(window->list(id::ModemRate)->text(), QString("19200"));
     QVERIFY(!hasStored("ComPort"));
     QVERIFY(!hasStored("BaudRate"));
 }
@@ -164,15 +167,15 @@ void TestWindow::comPortListHoldsOneThousandEntries()
 {
     ConfigHome home;
     StartedWindow window;
-    ChooserList* ports = window->list("Combo2");
+    ChooserList* ports = window->list(id::PortList);
     QCOMPARE(ports->count(), 1000);
     QCOMPARE(ports->itemText(0), QString(" 1"));
     QCOMPARE(ports->itemText(8), QString(" 9"));
     QCOMPARE(ports->itemText(9), QString(" 10"));
     QCOMPARE(ports->itemText(999), QString(" 1000"));
     QStringList rates;
-    for (int i = 0; i < window->list("Combo1")->count(); ++i)
-        rates << window->list("Combo1")->itemText(i);
+    for (int i = 0; i < window->list(id::PcRate)->count(); ++i)
+        rates << window->list(id::PcRate)->itemText(i);
     QCOMPARE(rates, QStringList({"1200", "2400", "4800", "9600", "19200", "38400"}));
 }
 
@@ -180,7 +183,7 @@ void TestWindow::pickStoresTypingDoesNot()
 {
     ConfigHome home;
     StartedWindow window;
-    ChooserList* ports = window->list("Combo2");
+    ChooserList* ports = window->list(id::PortList);
 
     ports->lineEdit()->selectAll();
     QTest::keyClicks(ports->lineEdit(), "5");
@@ -198,7 +201,7 @@ void TestWindow::arrowKeysPickAndStore()
 {
     ConfigHome home;
     StartedWindow window;
-    ChooserList* ports = window->list("Combo2");
+    ChooserList* ports = window->list(id::PortList);
     pickWithMouse(ports, " 3");
     QCOMPARE(stored("ComPort"), QString(" 3"));
     ports->setFocus();
@@ -214,25 +217,25 @@ void TestWindow::rememberedValuesSurviveARestart()
     ConfigHome home;
     {
         StartedWindow window;
-        pickWithMouse(window->list("Combo2"), " 12");
-        pickWithMouse(window->list("Combo1"), "9600");
+        pickWithMouse(window->list(id::PortList), " 12");
+        pickWithMouse(window->list(id::PcRate), "9600");
         // A typed value afterwards is not kept.
-        window->list("Combo2")->lineEdit()->setText("7");
+        window->list(id::PortList)->lineEdit()->setText("7");
     }
     QFile file(home.settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     StartedWindow again;
-    QCOMPARE(again->list("Combo2")->text(), QString(" 12"));
-    QCOMPARE(again->list("Combo1")->text(), QString("9600"));
-    QCOMPARE(again->list("Combo3")->text(), QString("9600"));
+    QCOMPARE(again->list(id::PortList)->text(), QString(" 12"));
+    QCOMPARE(again->list(id::PcRate)->text(), QString("9600"));
+    QCOMPARE(again->list(id::ModemRate)->text(), QString("9600"));
 }
 
 void TestWindow::rateListsMirrorOnlyOnPicks()
 {
     ConfigHome home;
     StartedWindow window;
-    ChooserList* pc = window->list("Combo1");
-    ChooserList* modem = window->list("Combo3");
+    ChooserList* pc = window->list(id::PcRate);
+    ChooserList* modem = window->list(id::ModemRate);
 
     pickWithMouse(pc, "9600");
     QCOMPARE(stored("BaudRate"), QString("9600"));
@@ -252,7 +255,7 @@ void TestWindow::rateListsMirrorOnlyOnPicks()
         pc->lineEdit()->selectAll();
         QTest::keyClicks(pc->lineEdit(), typed);
         QTest::keyClick(pc->lineEdit(), Qt::Key_Return);
-        window->button("Command1")->setFocus();
+        window->button(id::OpenPort)->setFocus();
         QCOMPARE(pc->text(), QString(typed));
         QCOMPARE(modem->text(), QString("38400"));
         QCOMPARE(stored("BaudRate"), QString("9600"));
@@ -263,15 +266,15 @@ void TestWindow::activationCopiesOnlyOnce()
 {
     ConfigHome home;
     StartedWindow window;
-    QCOMPARE(window->list("Combo3")->text(), QString("19200"));
-    window->list("Combo1")->lineEdit()->setText("4800");
+    QCOMPARE(window->list(id::ModemRate)->text(), QString("19200"));
+    window->list(id::PcRate)->lineEdit()->setText("4800");
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     window->widget().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
-    QCOMPARE(window->list("Combo3")->text(), QString("19200"));
+    QCOMPARE(window->list(id::ModemRate)->text(), QString("19200"));
 }
 
 void TestWindow::badSettingsStore_data()
@@ -346,16 +349,16 @@ void TestWindow::badSettingsStore()
 
     {
         StartedWindow window;
-        QCOMPARE(window->list("Combo2")->text(), port);
-        QCOMPARE(window->list("Combo1")->text(), rate);
-        QCOMPARE(window->list("Combo3")->text(), rate);
-        pickWithMouse(window->list("Combo2"), " 4");
-        pickWithMouse(window->list("Combo1"), "9600");
-        QCOMPARE(window->list("Combo2")->text(), QString(" 4"));
+        QCOMPARE(window->list(id::PortList)->text(), port);
+        QCOMPARE(window->list(id::PcRate)->text(), rate);
+        QCOMPARE(window->list(id::ModemRate)->text(), rate);
+        pickWithMouse(window->list(id::PortList), " 4");
+        pickWithMouse(window->list(id::PcRate), "9600");
+        QCOMPARE(window->list(id::PortList)->text(), QString(" 4"));
     }
     StartedWindow again;
-    QCOMPARE(again->list("Combo2")->text(), pickKept ? QString(" 4") : port);
-    QCOMPARE(again->list("Combo1")->text(), pickKept ? QString("9600") : rate);
+    QCOMPARE(again->list(id::PortList)->text(), pickKept ? QString(" 4") : port);
+    QCOMPARE(again->list(id::PcRate)->text(), pickKept ? QString("9600") : rate);
 }
 
 void TestWindow::closePortNeverOpened()
@@ -363,11 +366,11 @@ void TestWindow::closePortNeverOpened()
     ConfigHome home;
     StartedWindow window;
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(window->button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(window->button(id::ClosePort), Qt::LeftButton);
     QTest::qWait(50);
     QVERIFY(boxes.seen().isEmpty());
     QCOMPARE(visibleControls(*window), startSet());
-    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(window->button(id::OpenPort)->text(), QString("Open port"));
 }
 
 void TestWindow::typedPortTexts_data()
@@ -410,13 +413,13 @@ void TestWindow::typedPortTexts()
     if (simPort)
         sim = std::make_unique<ModemSim>(simPort);
     StartedWindow window;
-    window->list("Combo2")->lineEdit()->setText(portText);
+    window->list(id::PortList)->lineEdit()->setText(portText);
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(window->button(id::OpenPort), Qt::LeftButton);
     QCOMPARE(window->port().portNumber(), portNumber);
     if (message.isEmpty()) {
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(window->button("Command1")->text(), QString("Port is open"));
+        QCOMPARE(window->button(id::OpenPort)->text(), QString("Port is open"));
         QVERIFY(window->link().sendCommand("SL@R?"));
         QVERIFY(sim->waitForBytes(7, 2000));
         return;
@@ -428,7 +431,7 @@ void TestWindow::typedPortTexts()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(visibleControls(*window), startSet());
-    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(window->button(id::OpenPort)->text(), QString("Open port"));
 }
 
 void TestWindow::portLinks_data()
@@ -462,14 +465,14 @@ void TestWindow::portLinks()
     QVERIFY(QFile::link(linked, portmap::linkFolder() + "/com7"));
 
     StartedWindow window;
-    window->list("Combo2")->lineEdit()->setText("7");
+    window->list(id::PortList)->lineEdit()->setText("7");
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(window->button(id::OpenPort), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({message}));
-    QCOMPARE(window->button("Command1")->text(), QString("Open port"));
+    QCOMPARE(window->button(id::OpenPort)->text(), QString("Open port"));
     QCOMPARE(visibleControls(*window), startSet());
     // Nothing was left open: the next press says the same again.
-    QTest::mouseClick(window->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(window->button(id::OpenPort), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({message, message}));
 }
 
@@ -491,16 +494,16 @@ void TestWindow::openAndCloseSwitchTheWindow()
         openSet << fromAscii(name);
     openSet.sort();
     QCOMPARE(visibleControls(window), openSet);
-    QCOMPARE(window.button("Command1")->text(), QString("Port is open"));
+    QCOMPARE(window.button(id::OpenPort)->text(), QString("Port is open"));
     QCOMPARE(window.pane()->text(), QString()); // empty at the first open
-    QCOMPARE(window.list("Combo3")->text(), QString("19200"));
+    QCOMPARE(window.list(id::ModemRate)->text(), QString("19200"));
 
-    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(window.button(id::ClosePort), Qt::LeftButton);
     QCOMPARE(visibleControls(window), startSet());
-    QCOMPARE(window.button("Command1")->text(), QString("Open port"));
+    QCOMPARE(window.button(id::OpenPort)->text(), QString("Open port"));
     // A second close with nothing open shows nothing.
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(window.button("Command36"), Qt::LeftButton);
+    QTest::mouseClick(window.button(id::ClosePort), Qt::LeftButton);
     QTest::qWait(30);
     QVERIFY(boxes.seen().isEmpty());
 }
@@ -510,12 +513,12 @@ void TestWindow::openPressedTwice()
     OpenedWindow o;
     QVERIFY(o.opened);
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(o.window->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(o.window->button(id::OpenPort), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({"Port already open."}));
-    QCOMPARE(o.window->button("Command1")->text(), QString("Port is open"));
+    QCOMPARE(o.window->button(id::OpenPort)->text(), QString("Port is open"));
     QVERIFY(o.window->pane()->isVisible());
     // Still the same open port.
-    o.window->button("Command22")->click();
+    o.window->button(id::DisableTransmission)->click();
     QVERIFY(o.sim.waitForBytes(7, 1000));
     QCOMPARE(o.sim.received(), QByteArray("SL+++\r\n"));
 }
@@ -542,14 +545,14 @@ void TestWindow::lineSettingsFollowTheRateList()
     ConfigHome home;
     ModemSim sim(101);
     StartedWindow window;
-    window->list("Combo1")->lineEdit()->setText(firstRate);
+    window->list(id::PcRate)->lineEdit()->setText(firstRate);
     QVERIFY(openOn(*window, sim));
     QCOMPARE(sim.lineSettings().baud, firstBaud);
     QCOMPARE(sim.lineSettings().dataBits, 8);
     QCOMPARE(sim.lineSettings().parity, 'N');
     QCOMPARE(sim.lineSettings().stopBits, 1.0);
-    QTest::mouseClick(window->button("Command36"), Qt::LeftButton);
-    window->list("Combo1")->lineEdit()->setText(secondRate);
+    QTest::mouseClick(window->button(id::ClosePort), Qt::LeftButton);
+    window->list(id::PcRate)->lineEdit()->setText(secondRate);
     QVERIFY(openOn(*window, sim));
     QCOMPARE(sim.lineSettings().baud, secondBaud);
 }
@@ -580,7 +583,7 @@ void TestWindow::modemGoneWhileOpen()
     {
         MessageBoxAnswerer boxes;
         o.sim.hangUp();
-        QVERIFY(testwait::runUntil([&] { return window.button("Command1")->text() == "Open port"; }, 2000));
+        QVERIFY(testwait::runUntil([&] { return window.button(id::OpenPort)->text() == "Open port"; }, 2000));
         QVERIFY(boxes.seen().isEmpty());
     }
     QCOMPARE(visibleControls(window), startSet());
@@ -593,7 +596,7 @@ void TestWindow::modemGoneWhileOpen()
 
     // The number still names the vanished device.
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(window.button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(window.button(id::OpenPort), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList({"Invalid port number."}));
     QCOMPARE(visibleControls(window), startSet());
 
@@ -603,7 +606,7 @@ void TestWindow::modemGoneWhileOpen()
     QVERIFY(again.isValid());
     QVERIFY(openOn(window, again));
     QCOMPARE(window.pane()->text(), shown);
-    window.button("Command22")->click();
+    window.button(id::DisableTransmission)->click();
     QVERIFY(again.waitForBytes(7, 1000));
     QCOMPARE(again.received(), QByteArray("SL+++\r\n"));
 }

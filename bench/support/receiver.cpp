@@ -59,7 +59,7 @@ int runTool(int port, int baud)
         return 1;
     }
     ResponsePane* pane = tool.probe().pane();
-    QPushButton* button = tool.probe().button("Command7"); // "Get Rx freq"
+    QPushButton* button = tool.probe().button(id::GetRxFrequency);
     Counts counts;
     LineWatch watch(pane->viewport(), [pane](const QString& line) { return pane->text().contains(line); });
     QString before = pane->text();

@@ -19,10 +19,10 @@ ToolWindow::ToolWindow() : probe_(window_)
 
 bool ToolWindow::openPort(int port, int baud)
 {
-    probe_.list("Combo2")->setText(QStringLiteral(" %1").arg(port));
-    probe_.list("Combo1")->setText(QString::number(baud));
-    probe_.button("Command1")->click();
-    return probe_.button("Command1")->text() == QStringLiteral("Port is open");
+    probe_.list(id::PortList)->setText(QStringLiteral(" %1").arg(port));
+    probe_.list(id::PcRate)->setText(QString::number(baud));
+    probe_.button(id::OpenPort)->click();
+    return probe_.button(id::OpenPort)->text() == QStringLiteral("Port is open");
 }
 
 } // namespace bench

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -55,10 +56,10 @@ int main(int argc, char* argv[])
         say(QStringLiteral("BOX ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("|")));
     });
 
-    auto press = [&probe](const char* name) { probe.button(name)->click(); };
+    auto press = [&probe](std::string_view name) { probe.button(name)->click(); };
     auto openPort = [&] {
-        probe.list("Combo2")->setText(port);
-        press("Command1");
+        probe.list(id::PortList)->setText(port);
+        press(id::OpenPort);
     };
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -75,24 +76,24 @@ int main(int argc, char* argv[])
     QTimer::singleShot(0, [&] {
         if (scenario == "open") {
             openPort();
-            press("Command33");
+            press(id::CloseSoftware);
         } else if (scenario == "closed-after-open") {
             openPort();
-            press("Command36");
-            press("Command33");
+            press(id::ClosePort);
+            press(id::CloseSoftware);
         } else if (scenario == "never-opened") {
-            press("Command33");
+            press(id::CloseSoftware);
         } else if (scenario == "during-reconnect") {
             openPort();
-            duringThePause.emplace([&] { press("Command33"); });
-            press("Command2"); // "Get serial params"
+            duringThePause.emplace([&] { press(id::CloseSoftware); });
+            press(id::GetSerialParams);
         } else if (scenario == "window-closed-during-wait") {
             openPort();
             probe.moreSettings()->click();
             // The question box is no pause: the close comes once the first
             // frame is out and the handler waits.
             duringThePause.emplace([&] { window.close(); });
-            press("Command35"); // "Set factory defaults", answered Yes
+            press(id::FactoryDefaults); // answered Yes
         } else if (scenario == "open-and-wait") {
             openPort();
             say("OPEN");
@@ -101,7 +102,7 @@ int main(int argc, char* argv[])
             openPort();
             probe.moreSettings()->click();
             platform::setTickSource([] { return 0u; }); // its pause never runs out
-            press("Command35"); // "Set factory defaults", answered Yes
+            press(id::FactoryDefaults); // answered Yes
         } else {
             say("unknown scenario");
             std::exit(2);

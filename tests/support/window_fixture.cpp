@@ -35,9 +35,9 @@ StartedWindow::~StartedWindow() = default;
 
 bool openOn(WindowProbe& window, const ModemSim& sim)
 {
-    window.list("Combo2")->setText(QStringLiteral(" %1").arg(sim.port()));
-    QTest::mouseClick(window.button("Command1"), Qt::LeftButton);
-    return window.button("Command1")->text() == QStringLiteral("Port is open");
+    window.list(id::PortList)->setText(QStringLiteral(" %1").arg(sim.port()));
+    QTest::mouseClick(window.button(id::OpenPort), Qt::LeftButton);
+    return window.button(id::OpenPort)->text() == QStringLiteral("Port is open");
 }
 
 void clickMoreSettings(WindowProbe& window)

@@ -1,8 +1,13 @@
 #pragma once
-// What a test reaches in the window: controls by their ids (their object
-// names), and the window's parts as the window's children.
+// What a test reaches in the window: controls by their role names, and the
+// window's parts as the window's children.
+
+#include "link/control_ids.h"
 
 #include <string_view>
+
+// Tests and benches name each control by its role: window.button(id::OpenPort).
+namespace id = controls::id;
 
 class ChooserList;
 class MainWindow;
