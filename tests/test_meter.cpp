@@ -61,11 +61,11 @@ QByteArrayList framesFor(std::initializer_list<const char*> commands)
 }
 
 // What one tick puts on the line, by the tick count it leaves behind.
-QByteArrayList tickFrames(int laskuriAfter)
+QByteArrayList tickFrames(int tickCountAfter)
 {
-    if (laskuriAfter == 3)
+    if (tickCountAfter == 3)
         return framesFor({"SL@R?", "SL++O"});
-    if (laskuriAfter == 0)
+    if (tickCountAfter == 0)
         return framesFor({"SL@R?", "SL+++"});
     return framesFor({"SL@R?"});
 }

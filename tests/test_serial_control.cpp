@@ -92,7 +92,7 @@ private slots:
     void outputReachesTheLineWithoutTheEventLoop();
     void nothingWrittenWhileClosed();
     void inputBytesUnchanged();
-    void inputLenAndDiscard();
+    void inputLengthAndDiscard();
 
     void pacedReplyIsOneRead_data();
     void pacedReplyIsOneRead();
@@ -424,7 +424,7 @@ void TestSerialControl::inputBytesUnchanged()
     QCOMPARE(comm.bytesWaiting(), 0);
 }
 
-void TestSerialControl::inputLenAndDiscard()
+void TestSerialControl::inputLengthAndDiscard()
 {
     ModemSim sim(kPort);
     QVERIFY(sim.isValid());
@@ -550,7 +550,7 @@ void TestSerialControl::sendEvents()
 
     QCOMPARE(comm.write(QStringLiteral("A\r\n")), 0);
     testwait::runFor(50);
-    QCOMPARE(log.sendEvents, 0); // SThreshold 0: no transmit events
+    QCOMPARE(log.sendEvents, 0); // the send threshold starts at 0: no send events
 
     QCOMPARE(comm.setSendThreshold(1), 0);
     QCOMPARE(comm.write(QStringLiteral("B\r\n")), 0);

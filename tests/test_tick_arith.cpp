@@ -183,6 +183,7 @@ void TickArithTest::pauseIsOver()
 
 void TickArithTest::waitLoop_data()
 {
+    using platform::kWaitTimeout;
     QTest::addColumn<quint32>("startTick");
     QTest::addColumn<int>("interval");
     QTest::addColumn<int>("handleCount");
@@ -194,20 +195,20 @@ void TickArithTest::waitLoop_data()
     const Arrivals every50 = {{50, Wake::Events}, {100, Wake::Events}, {150, Wake::Events}};
     const QString every50Log = QStringLiteral("T T W200 D T W150 D T W100 D T W50 D");
 
-    QTest::newRow("idle") << 1000u << 200 << 0 << Arrivals{} << "T T W200 D" << 258 << qint64(200);
+    QTest::newRow("idle") << 1000u << 200 << 0 << Arrivals{} << "T T W200 D" << kWaitTimeout << qint64(200);
     QTest::newRow("events every 50 ms")
-        << 1000u << 200 << 0 << every50 << every50Log << 258 << qint64(200);
+        << 1000u << 200 << 0 << every50 << every50Log << kWaitTimeout << qint64(200);
     QTest::newRow("tick wraps from 2^32-1 to 0")
-        << 0xFFFFFFFFu - 99 << 200 << 0 << every50 << every50Log << 258 << qint64(200);
+        << 0xFFFFFFFFu - 99 << 200 << 0 << every50 << every50Log << kWaitTimeout << qint64(200);
     QTest::newRow("tick crosses 2^31-1")
-        << 0x7FFFFFFFu - 99 << 200 << 0 << every50 << every50Log << 258 << qint64(200);
+        << 0x7FFFFFFFu - 99 << 200 << 0 << every50 << every50Log << kWaitTimeout << qint64(200);
     QTest::newRow("deadline lands on 0 after the wrap")
         << 0xFFFFFFFFu - 199 << 200 << 0 << Arrivals{{100, Wake::Events}, {199, Wake::Events}}
-        << "T T W200 D T W100 D T W1 D" << 258 << qint64(200);
+        << "T T W200 D T W100 D T W1 D" << kWaitTimeout << qint64(200);
     QTest::newRow("interval 0 sleeps 0 ms once")
-        << 5000u << 0 << 0 << Arrivals{} << "T T W0 D" << 258 << qint64(0);
+        << 5000u << 0 << 0 << Arrivals{} << "T T W0 D" << kWaitTimeout << qint64(0);
     QTest::newRow("events at the deadline leave exactly 0")
-        << 1000u << 200 << 0 << Arrivals{{200, Wake::Events}} << "T T W200 D T W0 D" << 258
+        << 1000u << 200 << 0 << Arrivals{{200, Wake::Events}} << "T T W200 D T W0 D" << kWaitTimeout
         << qint64(200);
     QTest::newRow("system wait fails")
         << 1000u << 200 << 0 << Arrivals{{80, Wake::Failure}} << "T T W200 D" << -1 << qint64(80);
@@ -219,13 +220,13 @@ void TickArithTest::waitLoop_data()
         << Arrivals{{10, Wake::Events}, {5000, Wake::Events}, {9000, Wake::Failure}}
         << "W-1 D W-1 D W-1 D" << -1 << qint64(9000);
     QTest::newRow("loops while the result equals the handle count")
-        << 1000u << 200 << 3 << Arrivals{{50, Wake::Events}} << "T T W200 D T W150 D" << 258
+        << 1000u << 200 << 3 << Arrivals{{50, Wake::Events}} << "T T W200 D T W150 D" << kWaitTimeout
         << qint64(200);
     QTest::newRow("longest interval, deadline past 2^31")
-        << 1u << INT_MAX << 0 << Arrivals{} << "T T W2147483647 D" << 258 << qint64(INT_MAX);
+        << 1u << INT_MAX << 0 << Arrivals{} << "T T W2147483647 D" << kWaitTimeout << qint64(INT_MAX);
     QTest::newRow("longest interval, deadline past 2^32")
         << 0x90000000u << INT_MAX << 0 << Arrivals{{0x40000000, Wake::Events}}
-        << "T T W2147483647 D T W1073741823 D" << 258 << qint64(INT_MAX);
+        << "T T W2147483647 D T W1073741823 D" << kWaitTimeout << qint64(INT_MAX);
 }
 
 void TickArithTest::waitLoop()

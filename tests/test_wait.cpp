@@ -224,6 +224,7 @@ void WaitTest::postedWorkRunsWithinWait()
 
 void WaitTest::systemWait_data()
 {
+    using platform::kWaitTimeout;
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("ms");
     QTest::addColumn<int>("eventAt"); // -1: nothing arrives
@@ -232,9 +233,9 @@ void WaitTest::systemWait_data()
     QTest::addColumn<int>("minMs");
     QTest::addColumn<int>("maxMs");
 
-    QTest::newRow("times out") << 0 << 50 << -1 << false << 258 << 48 << 300;
-    QTest::newRow("0 ms does not sleep") << 0 << 0 << -1 << false << 258 << 0 << kAtOnceMs;
-    QTest::newRow("0 ms runs what is pending") << 0 << 0 << -1 << true << 258 << 0 << kAtOnceMs;
+    QTest::newRow("times out") << 0 << 50 << -1 << false << kWaitTimeout << 48 << 300;
+    QTest::newRow("0 ms does not sleep") << 0 << 0 << -1 << false << kWaitTimeout << 0 << kAtOnceMs;
+    QTest::newRow("0 ms runs what is pending") << 0 << 0 << -1 << true << kWaitTimeout << 0 << kAtOnceMs;
     QTest::newRow("an event wakes it early") << 0 << 500 << 20 << false << 0 << 15 << 300;
     QTest::newRow("pending work ends it at once") << 0 << 500 << -1 << true << 0 << 0 << kAtOnceMs;
     QTest::newRow("an event ends an unlimited sleep") << 0 << -1 << 20 << false << 0 << 15 << 300;
