@@ -482,12 +482,11 @@ void TestSerialControl::pacedReplyIsOneRead()
     // then a second read is right (bench_receive_pacing shows the pacing).
     const bool keptPace = sim.widestGap() < milliseconds(pacing::quietMs(rate))
                           && sim.longestSpan() < milliseconds(pacing::latestMs(rate));
-    if (keptPace)
-        QCOMPARE(log.reads, QStringList{QStringLiteral("SL@R=12\r\n")});
-    else
-        qInfo("the simulator was held up (gap %lld us, reply %lld us): one read not owed",
-              qlonglong(duration_cast<microseconds>(sim.widestGap()).count()),
-              qlonglong(duration_cast<microseconds>(sim.longestSpan()).count()));
+    if (!keptPace)
+        QSKIP(qPrintable(QStringLiteral("the simulator was held up (gap %1 us, reply %2 us): one read not owed")
+                             .arg(duration_cast<microseconds>(sim.widestGap()).count())
+                             .arg(duration_cast<microseconds>(sim.longestSpan()).count())));
+    QCOMPARE(log.reads, QStringList{QStringLiteral("SL@R=12\r\n")});
 }
 
 void TestSerialControl::streamIsReportedAsItComes()
