@@ -8,8 +8,8 @@
 
 namespace faces {
 
-// Metric twin of the classic Windows user-interface face that the captions
-// were sized for (Debian package fonts-liberation2).
+// The face the fixed layout's captions were measured in (Debian package
+// fonts-liberation2).
 inline const QStringList kPreferred = {QStringLiteral("Liberation Sans")};
 
 struct LayoutFaces {
