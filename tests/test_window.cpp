@@ -64,8 +64,10 @@ bool hasStored(const char* key)
     return s.contains(QStringLiteral("Settings/") + key);
 }
 
-// How the settings store is spoilt before the window starts.
-enum class Spoilt { Contents, Unreadable, SettingsFolderIsAFile, ConfigHomeIsAFile };
+// How the settings store is spoilt before the window starts. OrganisationFile:
+// the contents go to the file QSettings also falls back on for every program
+// of the organisation, not to the tool's own store.
+enum class Spoilt { Contents, OrganisationFile, Unreadable, SettingsFolderIsAFile, ConfigHomeIsAFile };
 
 QByteArray randomBytes(int n)
 {
@@ -283,7 +285,7 @@ void TestWindow::badSettingsStore_data()
     QTest::addColumn<bool>("pickKept"); // the next start shows the picks made in this one
 
     const QByteArray megabyte(1 << 20, '7');
-    QTest::newRow("random bytes") << randomBytes(64 * 1024) << Spoilt::Contents << "3" << "19200" << true;
+    QTest::newRow("random bytes") << randomBytes(64 * 1024) << Spoilt::Contents << "3" << "19200" << false;
     QTest::newRow("ComPort=abc") << QByteArray("[Settings]\nComPort=abc\n") << Spoilt::Contents << "abc" << "19200"
                                  << true;
     QTest::newRow("ComPort=-1") << QByteArray("[Settings]\nComPort=-1\n") << Spoilt::Contents << "-1" << "19200"
@@ -305,6 +307,14 @@ void TestWindow::badSettingsStore_data()
         nested += "\\0\\0\\0\\t\\0\\0\\0\\x1"; // a list holding the next level
     nested += "\\0\\0\\0\\x2\\0\\0\\0\\x1)\n";
     QTest::newRow("@Variant nested 100000 deep") << nested << Spoilt::Contents << "3" << "19200" << false;
+    QTest::newRow("@Variant nested 100000 deep, organisation's file") << nested << Spoilt::OrganisationFile << "3"
+                                                                      << "19200" << true;
+    QTest::newRow("values in the organisation's file")
+        << QByteArray("[Settings]\nComPort=\" 7\"\nBaudRate=2400\n") << Spoilt::OrganisationFile << "3" << "19200"
+        << true;
+    QTest::newRow("values before a format error")
+        << QByteArray("[Settings]\nComPort=\" 7\"\nBaudRate=9600\n[Other\n") << Spoilt::Contents << "3" << "19200"
+        << false;
     QTest::newRow("unreadable file") << QByteArray("[Settings]\nComPort=\" 12\"\nBaudRate=2400\n")
                                      << Spoilt::Unreadable << "3" << "19200" << false;
     QTest::newRow("settings folder is a regular file") << QByteArray() << Spoilt::SettingsFolderIsAFile << "3"
@@ -331,6 +341,10 @@ void TestWindow::badSettingsStore()
         f.close();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(file));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, file);
+    } else if (spoilt == Spoilt::OrganisationFile) {
+        QFile f(home.path() + "/Lumerack.conf");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contents), contents.size());
     } else {
         QVERIFY(QDir().mkpath(QFileInfo(home.settingsFile()).path()));
         QFile f(home.settingsFile());
@@ -352,6 +366,15 @@ void TestWindow::badSettingsStore()
         pickWithMouse(window->list("Combo2"), " 4");
         pickWithMouse(window->list("Combo1"), "9600");
         QCOMPARE(window->list("Combo2")->text(), QString(" 4"));
+    }
+    if (spoilt == Spoilt::Contents && !pickKept) {
+        // Left alone, so the next start reads what this one read. A second
+        // start in this process would not show it: QSettings keeps the file it
+        // parsed and reports a format error to its first reader only.
+        QFile f(home.settingsFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == contents, "a store left alone was written");
+        return;
     }
     StartedWindow again;
     QCOMPARE(again->list("Combo2")->text(), pickKept ? QString(" 4") : port);
