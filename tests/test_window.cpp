@@ -78,9 +78,13 @@ QByteArray randomBytes(int n)
     return out;
 }
 
+// What the technician does after typing into a list.
+enum class TypedThen { EnterInField, EnterOnList, OtherControl, ListOpened };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Spoilt)
+Q_DECLARE_METATYPE(TypedThen)
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -93,6 +97,8 @@ private slots:
     void arrowKeysPickAndStore();
     void rememberedValuesSurviveARestart();
     void rateListsMirrorOnlyOnPicks();
+    void typedRateIsNoPick_data();
+    void typedRateIsNoPick();
     void activationCopiesOnlyOnce();
     void badSettingsStore_data();
     void badSettingsStore();
@@ -246,19 +252,61 @@ void TestWindow::rateListsMirrorOnlyOnPicks()
     pickWithMouse(modem, "38400");
     QCOMPARE(pc->text(), QString("38400"));
     QCOMPARE(stored("BaudRate"), QString("9600"));
+}
 
-    // Typing a rate mirrors nothing and stores nothing, also when the typed
-    // text equals an entry and the technician presses Enter or leaves the list.
-    for (const char* typed : {"57600", "2400"}) {
-        pc->setFocus();
-        pc->lineEdit()->selectAll();
-        QTest::keyClicks(pc->lineEdit(), typed);
+void TestWindow::typedRateIsNoPick_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<TypedThen>("then");
+    QTest::newRow("an entry, Enter in the field") << "2400" << TypedThen::EnterInField;
+    QTest::newRow("an entry, Enter on the list") << "2400" << TypedThen::EnterOnList;
+    QTest::newRow("an entry, another control takes the focus") << "2400" << TypedThen::OtherControl;
+    QTest::newRow("an entry, the list opened and closed") << "2400" << TypedThen::ListOpened;
+    QTest::newRow("no entry, another control takes the focus") << "57600" << TypedThen::OtherControl;
+}
+
+// Typing a rate mirrors nothing and stores nothing, also when the typed text
+// equals an entry; and the arrow keys go on from the entry picked last.
+void TestWindow::typedRateIsNoPick()
+{
+    QFETCH(QString, typed);
+    QFETCH(TypedThen, then);
+    ConfigHome home;
+    StartedWindow window;
+    ChooserList* pc = window->list("Combo1");
+    ChooserList* modem = window->list("Combo3");
+    pickWithMouse(pc, "9600");
+
+    pc->setFocus();
+    pc->lineEdit()->selectAll();
+    QTest::keyClicks(pc->lineEdit(), typed);
+    switch (then) {
+    case TypedThen::EnterInField:
         QTest::keyClick(pc->lineEdit(), Qt::Key_Return);
+        break;
+    case TypedThen::EnterOnList:
+        QTest::keyClick(pc, Qt::Key_Return);
+        break;
+    case TypedThen::OtherControl:
         window->button("Command1")->setFocus();
-        QCOMPARE(pc->text(), QString(typed));
-        QCOMPARE(modem->text(), QString("38400"));
-        QCOMPARE(stored("BaudRate"), QString("9600"));
+        break;
+    case TypedThen::ListOpened:
+        pc->showPopup();
+        QTRY_VERIFY(pc->view()->isVisible());
+        QTest::keyClick(pc->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!pc->view()->isVisible());
+        break;
     }
+    QCOMPARE(pc->text(), typed);
+    QCOMPARE(pc->count(), 6);
+    QCOMPARE(modem->text(), QString("9600"));
+    QCOMPARE(stored("BaudRate"), QString("9600"));
+
+    pc->setFocus();
+    QTest::keyClick(pc, Qt::Key_Down);
+    QCOMPARE(pc->text(), QString("19200"));
+    QCOMPARE(modem->text(), QString("19200"));
+    QCOMPARE(stored("BaudRate"), QString("19200"));
 }
 
 void TestWindow::activationCopiesOnlyOnce()
