@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include <limits>
 
@@ -25,19 +26,38 @@ ChooserList::ChooserList(QWidget* parent) : QComboBox(parent)
     // Nor cut short: a remembered text is shown whole, whatever its length.
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     lineEdit()->installEventFilter(this);
-    // Leaving the field or pressing Enter with a typed text that equals an
-    // entry would otherwise count as a pick of that entry.
-    QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
-    QObject::disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
-    connect(this, &QComboBox::activated, this, &ChooserList::picked);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!leaving_)
+            emit picked();
+    });
 }
 
 void ChooserList::setText(const QString& text)
 {
+    showQuietly(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive), text);
+}
+
+void ChooserList::showQuietly(int index, const QString& text)
+{
     const QSignalBlocker quiet(this);
-    const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     setCurrentIndex(index);
     setEditText(text);
+}
+
+void ChooserList::focusOutEvent(QFocusEvent* event)
+{
+    // As the field loses the focus (also to the opened list), QComboBox may
+    // take a typed text that equals an entry for that entry: select it and
+    // report it activated. A typed text is no pick, and the arrow keys go on
+    // from the entry shown last by a pick or by the program, so that is undone.
+    const int index = currentIndex();
+    const QString text = currentText();
+    {
+        const QScopedValueRollback<bool> leaving(leaving_, true);
+        QComboBox::focusOutEvent(event);
+    }
+    if (currentIndex() != index || currentText() != text)
+        showQuietly(index, text);
 }
 
 bool ChooserList::eventFilter(QObject* watched, QEvent* event)

@@ -21,4 +21,10 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showQuietly(int index, const QString& text);
+
+    bool leaving_ = false; // the field is losing the focus
 };

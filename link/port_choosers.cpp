@@ -1,7 +1,6 @@
 #include "link/port_choosers.h"
 
 #include "link/chooser_list.h"
-#include "link/remembered_choices.h"
 #include "rules/ascii_text.h"
 
 #include <QStringList>
@@ -37,8 +36,9 @@ void PortChoosers::fillPortList()
 
 void PortChoosers::restoreRemembered()
 {
-    port_.setText(remembered::comPort());
-    pcRate_.setText(remembered::baudRate());
+    remembered_ = RememberedChoices::read();
+    port_.setText(remembered_.comPort());
+    pcRate_.setText(remembered_.baudRate());
 }
 
 void PortChoosers::copyPcRateToModemRate() { modemRate_.setText(pcRate_.text()); }
@@ -46,11 +46,11 @@ void PortChoosers::copyPcRateToModemRate() { modemRate_.setText(pcRate_.text());
 QString PortChoosers::portText() const { return port_.text(); }
 QString PortChoosers::pcRateText() const { return pcRate_.text(); }
 
-void PortChoosers::portPicked() { remembered::storeComPort(port_.text()); }
+void PortChoosers::portPicked() { remembered_.storeComPort(port_.text()); }
 
 void PortChoosers::pcRatePicked()
 {
-    remembered::storeBaudRate(pcRate_.text());
+    remembered_.storeBaudRate(pcRate_.text());
     modemRate_.setText(pcRate_.text());
 }
 

@@ -2,6 +2,8 @@
 // The COM port list, the PC-rate list and the modem-rate list: their entries,
 // the remembered port and PC rate, and the mirroring of the two rate lists.
 
+#include "link/remembered_choices.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -21,7 +23,7 @@ public:
     PortChoosers(ChooserList& port, ChooserList& pcRate, ChooserList& modemRate, QObject* parent = nullptr);
 
     void fillPortList();              // " 1" to " 1000"
-    void restoreRemembered();         // port, then PC rate
+    void restoreRemembered();         // port, then PC rate; the store is read here, once
     void copyPcRateToModemRate();     // once, when the window is first activated
 
     QString portText() const;
@@ -35,4 +37,5 @@ private:
     ChooserList& port_;
     ChooserList& pcRate_;
     ChooserList& modemRate_;
+    RememberedChoices remembered_;
 };

@@ -67,8 +67,10 @@ bool hasStored(const char* key)
     return s.contains(QStringLiteral("Settings/") + key);
 }
 
-// How the settings store is spoilt before the window starts.
-enum class Spoilt { Contents, Unreadable, SettingsFolderIsAFile, ConfigHomeIsAFile };
+// How the settings store is spoilt before the window starts. OrganisationFile:
+// the contents go to the file QSettings also falls back on for every program
+// of the organisation, not to the tool's own store.
+enum class Spoilt { Contents, OrganisationFile, Unreadable, SettingsFolderIsAFile, ConfigHomeIsAFile };
 
 QByteArray randomBytes(int n)
 {
@@ -79,9 +81,13 @@ QByteArray randomBytes(int n)
     return out;
 }
 
+// What the technician does after typing into a list.
+enum class TypedThen { EnterInField, EnterOnList, OtherControl, ListOpened };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Spoilt)
+Q_DECLARE_METATYPE(TypedThen)
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -94,6 +100,8 @@ private slots:
     void arrowKeysPickAndStore();
     void rememberedValuesSurviveARestart();
     void rateListsMirrorOnlyOnPicks();
+    void typedRateIsNoPick_data();
+    void typedRateIsNoPick();
     void activationCopiesOnlyOnce();
     void badSettingsStore_data();
     void badSettingsStore();
@@ -247,19 +255,61 @@ void TestWindow::rateListsMirrorOnlyOnPicks()
     pickWithMouse(modem, "38400");
     QCOMPARE(pc->text(), QString("38400"));
     QCOMPARE(stored("BaudRate"), QString("9600"));
+}
 
-    // Typing a rate mirrors nothing and stores nothing, also when the typed
-    // text equals an entry and the technician presses Enter or leaves the list.
-    for (const char* typed : {"57600", "2400"}) {
-        pc->setFocus();
-        pc->lineEdit()->selectAll();
-        QTest::keyClicks(pc->lineEdit(), typed);
+void TestWindow::typedRateIsNoPick_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<TypedThen>("then");
+    QTest::newRow("an entry, Enter in the field") << "2400" << TypedThen::EnterInField;
+    QTest::newRow("an entry, Enter on the list") << "2400" << TypedThen::EnterOnList;
+    QTest::newRow("an entry, another control takes the focus") << "2400" << TypedThen::OtherControl;
+    QTest::newRow("an entry, the list opened and closed") << "2400" << TypedThen::ListOpened;
+    QTest::newRow("no entry, another control takes the focus") << "57600" << TypedThen::OtherControl;
+}
+
+// Typing a rate mirrors nothing and stores nothing, also when the typed text
+// equals an entry; and the arrow keys go on from the entry picked last.
+void TestWindow::typedRateIsNoPick()
+{
+    QFETCH(QString, typed);
+    QFETCH(TypedThen, then);
+    ConfigHome home;
+    StartedWindow window;
+    ChooserList* pc = window->list(id::PcRate);
+    ChooserList* modem = window->list(id::ModemRate);
+    pickWithMouse(pc, "9600");
+
+    pc->setFocus();
+    pc->lineEdit()->selectAll();
+    QTest::keyClicks(pc->lineEdit(), typed);
+    switch (then) {
+    case TypedThen::EnterInField:
         QTest::keyClick(pc->lineEdit(), Qt::Key_Return);
+        break;
+    case TypedThen::EnterOnList:
+        QTest::keyClick(pc, Qt::Key_Return);
+        break;
+    case TypedThen::OtherControl:
         window->button(id::OpenPort)->setFocus();
-        QCOMPARE(pc->text(), QString(typed));
-        QCOMPARE(modem->text(), QString("38400"));
-        QCOMPARE(stored("BaudRate"), QString("9600"));
+        break;
+    case TypedThen::ListOpened:
+        pc->showPopup();
+        QTRY_VERIFY(pc->view()->isVisible());
+        QTest::keyClick(pc->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!pc->view()->isVisible());
+        break;
     }
+    QCOMPARE(pc->text(), typed);
+    QCOMPARE(pc->count(), 6);
+    QCOMPARE(modem->text(), QString("9600"));
+    QCOMPARE(stored("BaudRate"), QString("9600"));
+
+    pc->setFocus();
+    QTest::keyClick(pc, Qt::Key_Down);
+    QCOMPARE(pc->text(), QString("19200"));
+    QCOMPARE(modem->text(), QString("19200"));
+    QCOMPARE(stored("BaudRate"), QString("19200"));
 }
 
 void TestWindow::activationCopiesOnlyOnce()
@@ -286,7 +336,7 @@ void TestWindow::badSettingsStore_data()
     QTest::addColumn<bool>("pickKept"); // the next start shows the picks made in this one
 
     const QByteArray megabyte(1 << 20, '7');
-    QTest::newRow("random bytes") << randomBytes(64 * 1024) << Spoilt::Contents << "3" << "19200" << true;
+    QTest::newRow("random bytes") << randomBytes(64 * 1024) << Spoilt::Contents << "3" << "19200" << false;
     QTest::newRow("ComPort=abc") << QByteArray("[Settings]\nComPort=abc\n") << Spoilt::Contents << "abc" << "19200"
                                  << true;
     QTest::newRow("ComPort=-1") << QByteArray("[Settings]\nComPort=-1\n") << Spoilt::Contents << "-1" << "19200"
@@ -308,6 +358,14 @@ void TestWindow::badSettingsStore_data()
         nested += "\\0\\0\\0\\t\\0\\0\\0\\x1"; // a list holding the next level
     nested += "\\0\\0\\0\\x2\\0\\0\\0\\x1)\n";
     QTest::newRow("@Variant nested 100000 deep") << nested << Spoilt::Contents << "3" << "19200" << false;
+    QTest::newRow("@Variant nested 100000 deep, organisation's file") << nested << Spoilt::OrganisationFile << "3"
+                                                                      << "19200" << true;
+    QTest::newRow("values in the organisation's file")
+        << QByteArray("[Settings]\nComPort=\" 7\"\nBaudRate=2400\n") << Spoilt::OrganisationFile << "3" << "19200"
+        << true;
+    QTest::newRow("values before a format error")
+        << QByteArray("[Settings]\nComPort=\" 7\"\nBaudRate=9600\n[Other\n") << Spoilt::Contents << "3" << "19200"
+        << false;
     QTest::newRow("unreadable file") << QByteArray("[Settings]\nComPort=\" 12\"\nBaudRate=2400\n")
                                      << Spoilt::Unreadable << "3" << "19200" << false;
     QTest::newRow("settings folder is a regular file") << QByteArray() << Spoilt::SettingsFolderIsAFile << "3"
@@ -334,6 +392,10 @@ void TestWindow::badSettingsStore()
         f.close();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(file));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, file);
+    } else if (spoilt == Spoilt::OrganisationFile) {
+        QFile f(home.path() + "/Lumerack.conf");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contents), contents.size());
     } else {
         QVERIFY(QDir().mkpath(QFileInfo(home.settingsFile()).path()));
         QFile f(home.settingsFile());
@@ -355,6 +417,15 @@ void TestWindow::badSettingsStore()
         pickWithMouse(window->list(id::PortList), " 4");
         pickWithMouse(window->list(id::PcRate), "9600");
         QCOMPARE(window->list(id::PortList)->text(), QString(" 4"));
+    }
+    if (spoilt == Spoilt::Contents && !pickKept) {
+        // Left alone, so the next start reads what this one read. A second
+        // start in this process would not show it: QSettings keeps the file it
+        // parsed and reports a format error to its first reader only.
+        QFile f(home.settingsFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == contents, "a store left alone was written");
+        return;
     }
     StartedWindow again;
     QCOMPARE(again->list(id::PortList)->text(), pickKept ? QString(" 4") : port);
