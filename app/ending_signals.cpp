@@ -3,10 +3,13 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
 #ifdef Q_OS_UNIX
 #  include <array>
 #  include <cerrno>
-#  include <csignal>
 #  include <cstring>
 #  include <fcntl.h>
 #  include <sys/socket.h>
@@ -80,10 +83,35 @@ void EndingSignals::onWake()
         emit arrived(byte);
 }
 
+void EndingSignals::endBy(int signalNumber)
+{
+    std::fflush(nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    // Sent to this thread with nothing blocking or catching it, it ends the
+    // process before raise() returns; the exit is only a last resort.
+    ::raise(signalNumber);
+    std::_Exit(128 + signalNumber);
+}
+
 #else // no such signals to bring in
 
 EndingSignals::EndingSignals(QObject* parent) : QObject(parent) {}
 EndingSignals::~EndingSignals() = default;
 void EndingSignals::onWake() {}
+
+void EndingSignals::endBy(int signalNumber)
+{
+    std::fflush(nullptr);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    std::_Exit(EXIT_FAILURE);
+}
 
 #endif
