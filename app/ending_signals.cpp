@@ -3,12 +3,17 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
 #ifdef Q_OS_UNIX
 #  include <array>
+#  include <atomic>
 #  include <cerrno>
-#  include <csignal>
 #  include <cstring>
 #  include <fcntl.h>
+#  include <sched.h>
 #  include <sys/socket.h>
 #  include <unistd.h>
 
@@ -21,13 +26,26 @@ int wakeFds[2] = {-1, -1};
 std::array<struct sigaction, kEndingSignals.size()> previous{};
 std::array<bool, kEndingSignals.size()> installed{};
 
+// What the handler writes to, -1 once the socket is on its way out, and how
+// many handlers (on any thread) are between reading it and their write: the
+// socket closes only when none is, so no byte lands in a descriptor that was
+// closed or handed to something else meanwhile.
+std::atomic<int> handlerFd{-1};
+std::atomic<int> handlersWriting{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used from a signal handler");
+
 extern "C" void onEndingSignal(int number)
 {
     // Only async-signal-safe calls here; a full socket just drops the byte,
     // and one byte is enough to end the run.
     const int savedErrno = errno;
-    const unsigned char byte = static_cast<unsigned char>(number);
-    [[maybe_unused]] const ssize_t n = ::write(wakeFds[1], &byte, 1);
+    ++handlersWriting;
+    const int fd = handlerFd.load();
+    if (fd >= 0) {
+        const unsigned char byte = static_cast<unsigned char>(number);
+        [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+    }
+    --handlersWriting;
     errno = savedErrno;
 }
 
@@ -43,6 +61,7 @@ EndingSignals::EndingSignals(QObject* parent) : QObject(parent)
         return;
     }
     ::fcntl(wakeFds[1], F_SETFL, ::fcntl(wakeFds[1], F_GETFL) | O_NONBLOCK);
+    handlerFd = wakeFds[1];
     notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &EndingSignals::onWake);
 
@@ -60,11 +79,16 @@ EndingSignals::EndingSignals(QObject* parent) : QObject(parent)
 
 EndingSignals::~EndingSignals()
 {
+    // The previous handlers come back first; a handler of ours still running
+    // on another thread finishes its write before the socket is closed.
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         if (installed[i])
             ::sigaction(kEndingSignals[i], &previous[i], nullptr);
         installed[i] = false;
     }
+    handlerFd = -1;
+    while (handlersWriting.load() != 0)
+        ::sched_yield();
     delete notifier_;
     for (int& fd : wakeFds) {
         if (fd >= 0)
@@ -80,10 +104,35 @@ void EndingSignals::onWake()
         emit arrived(byte);
 }
 
+void EndingSignals::endBy(int signalNumber)
+{
+    std::fflush(nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    // Sent to this thread with nothing blocking or catching it, it ends the
+    // process before raise() returns; the exit is only a last resort.
+    ::raise(signalNumber);
+    std::_Exit(128 + signalNumber);
+}
+
 #else // no such signals to bring in
 
 EndingSignals::EndingSignals(QObject* parent) : QObject(parent) {}
 EndingSignals::~EndingSignals() = default;
 void EndingSignals::onWake() {}
+
+void EndingSignals::endBy(int signalNumber)
+{
+    std::fflush(nullptr);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    std::_Exit(EXIT_FAILURE);
+}
 
 #endif

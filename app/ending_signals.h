@@ -19,6 +19,10 @@ public:
     explicit EndingSignals(QObject* parent = nullptr);
     ~EndingSignals() override;
 
+    // Ends the process by this signal, as if it had never been caught (its
+    // default action), so that whoever sent it sees the process stopped by it.
+    [[noreturn]] static void endBy(int signalNumber);
+
 signals:
     void arrived(int signalNumber);
 

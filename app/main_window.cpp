@@ -291,5 +291,10 @@ void MainWindow::endAsClosed()
 void MainWindow::endOnTerminationSignals()
 {
     auto* endings = new EndingSignals(this);
-    connect(endings, &EndingSignals::arrived, this, &MainWindow::endAsClosed);
+    connect(endings, &EndingSignals::arrived, this, [this](int signalNumber) {
+        // As the close box, but the process ends by the signal itself, so
+        // that a shell or a service manager can tell it was stopped.
+        port_->setOpen(false);
+        EndingSignals::endBy(signalNumber);
+    });
 }

@@ -33,7 +33,8 @@ public:
     // Ends the run as the close box does: nothing is sent or stored, and the
     // port is given back first so that its lock file goes with it.
     void endAsClosed();
-    // From now on SIGTERM, SIGINT and SIGHUP end the run as the close box does.
+    // From now on SIGTERM, SIGINT and SIGHUP end the run as the close box does,
+    // and the process then ends by that signal.
     void endOnTerminationSignals();
 
 protected:

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 
 ResponsePane::ResponsePane(QWidget* parent) : QPlainTextEdit(parent)
@@ -61,7 +62,7 @@ void ResponsePane::showExact()
     lastShown_.start();
     updating_ = true;
     setPlainText(pane::toDisplay(exact_));
-    shown_ = toPlainText();
+    shown_ = displayed();
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
     updating_ = false;
@@ -110,12 +111,19 @@ void ResponsePane::onEdited()
 {
     if (updating_)
         return;
-    const QString now = toPlainText();
+    const QString now = displayed();
     if (now == shown_)
         return;
     exact_ = pane::applyDisplayEdit(exact_, shown_, now);
     shown_ = now;
     emit changed();
+}
+
+QString ResponsePane::displayed() const
+{
+    // Not toPlainText(): it turns a no-break space into a plain one, and the
+    // box would no longer read as the text it was given.
+    return pane::fromWidgetText(document()->toRawText());
 }
 
 void ResponsePane::applyLimit()

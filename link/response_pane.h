@@ -41,6 +41,7 @@ private:
     void applyLimit();
     void showExact();   // the box shows the exact text from now on
     void catchUp(const QEvent* event); // before the technician acts on the box
+    QString displayed() const; // what the box shows, character for character
 
     QString exact_;
     QString shown_;       // what the box held after the last change we know of

@@ -67,6 +67,16 @@ QString toDisplay(const QString& exact)
     return out;
 }
 
+QString fromWidgetText(const QString& widgetText)
+{
+    QString out = widgetText;
+    for (QChar& c : out) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return out;
+}
+
 QString applyDisplayEdit(const QString& exact, const QString& oldDisplay, const QString& newDisplay)
 {
     if (oldDisplay == newDisplay)

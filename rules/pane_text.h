@@ -21,6 +21,12 @@ QString afterReceive(const QString& current, const QString& received);
 // each become one '\n'.
 QString toDisplay(const QString& exact);
 
+// The displayed text read back from the characters a text widget holds
+// (QTextDocument::toRawText()): its paragraph and line separators are line
+// breaks and every other character is itself, a no-break space too, so that
+// the text toDisplay gave reads back unchanged.
+QString fromWidgetText(const QString& widgetText);
+
 // Carries an edit the technician made in the displayed text back into the
 // exact text: the unchanged lead and tail keep their exact characters (line
 // breaks as received), and a line break typed in the edit becomes CR LF. The

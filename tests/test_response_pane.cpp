@@ -63,7 +63,8 @@ private slots:
     void badModemOutput();
     void doubleClickEmpties();
     void typingPastTheLimitEmpties();
-    void typingKeepsReceivedLineBreaks();
+    void typingKeepsWhatWasReceived_data();
+    void typingKeepsWhatWasReceived();
     void textSurvivesCloseAndReopen();
 };
 
@@ -257,17 +258,35 @@ void TestResponsePane::typingPastTheLimitEmpties()
     QCOMPARE(p.pane()->text(), QString());
 }
 
-void TestResponsePane::typingKeepsReceivedLineBreaks()
+void TestResponsePane::typingKeepsWhatWasReceived_data()
 {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("typed"); // '\n' is the Return key
+    QTest::addColumn<QString>("after");
+    QTest::newRow("lone LF") << QByteArray("-80\ndBm") << "ok\n" << "-80\ndBm\r\nok\r\n";
+    // The box shows a no-break space like any space; the text keeps the byte.
+    QTest::newRow("no-break space, lone CR")
+        << QByteArray("A\xa0" "B\rC") << "x" << QString::fromLatin1("A\xa0" "B\rC\r\nx");
+}
+
+void TestResponsePane::typingKeepsWhatWasReceived()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
     OpenPane p;
     QVERIFY(p.opened);
-    p.sim.send("-80\ndBm");
-    QTRY_COMPARE(p.pane()->text(), QString("-80\ndBm\r\n"));
+    p.sim.send(reply);
+    QTRY_COMPARE(p.pane()->text(), QString::fromLatin1(reply) + "\r\n");
     p.pane()->setFocus();
     p.pane()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(p.pane(), "ok");
-    QTest::keyClick(p.pane(), Qt::Key_Return);
-    QCOMPARE(p.pane()->text(), QString("-80\ndBm\r\nok\r\n"));
+    for (const QChar c : typed) {
+        if (c == u'\n')
+            QTest::keyClick(p.pane(), Qt::Key_Return);
+        else
+            QTest::keyClicks(p.pane(), QString(c));
+    }
+    QCOMPARE(p.pane()->text(), after);
 }
 
 void TestResponsePane::textSurvivesCloseAndReopen()

@@ -10,38 +10,74 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
-// The tool in a child process. The signals that end the run start at their
+// The tool in a child process, started and waited for with the system's own
+// calls, so that how it ended is known: its exit status, or the signal that
+// ended it. The signals that end the run start unblocked and at their
 // defaults there, whatever the test runner was started with.
 class Tool {
 public:
     Tool(const QString& scenario, const QString& port)
     {
-        p_.setProgram(QStringLiteral(DRIVER_DIR "/tool_ending_driver"));
-        p_.setArguments({scenario, port});
-        p_.setProcessChannelMode(QProcess::MergedChannels);
-        p_.setChildProcessModifier([] {
-            for (int number : {SIGTERM, SIGINT, SIGHUP})
-                std::signal(number, SIG_DFL);
-        });
-        p_.start();
+        int input[2];
+        int output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+            qFatal("pipe2: %s", std::strerror(errno));
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t endings;
+        sigemptyset(&endings);
+        posix_spawnattr_setsigmask(&attributes, &endings);
+        for (int number : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&endings, number);
+        posix_spawnattr_setsigdefault(&attributes, &endings);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+        QByteArray program(DRIVER_DIR "/tool_ending_driver");
+        QByteArray scenarioArg = scenario.toLocal8Bit();
+        QByteArray portArg = port.toLocal8Bit();
+        char* argv[] = {program.data(), scenarioArg.data(), portArg.data(), nullptr};
+        const int spawned = ::posix_spawn(&pid_, program.constData(), &actions, &attributes, argv, environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+        toTool_ = input[1];
+        fromTool_ = output[0];
+        ::fcntl(fromTool_, F_SETFL, ::fcntl(fromTool_, F_GETFL) | O_NONBLOCK);
+        if (spawned != 0) {
+            pid_ = -1;
+            qWarning("posix_spawn: %s", std::strerror(spawned));
+        }
     }
     ~Tool()
     {
-        if (p_.state() != QProcess::NotRunning) {
-            p_.kill();
-            p_.waitForFinished();
+        if (pid_ > 0 && !ended()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status_, 0);
         }
+        ::close(toTool_);
+        ::close(fromTool_);
     }
 
-    qint64 pid() const { return p_.processId(); }
-    void write(const QByteArray& line) { p_.write(line); }
+    qint64 pid() const { return pid_; }
+    void write(const QByteArray& line) { [[maybe_unused]] const ssize_t n = ::write(toTool_, line.data(), line.size()); }
 
     // The simulator answers from its own threads; these keep this loop turning too.
     bool waitForOutput(const QString& text)
@@ -50,18 +86,40 @@ public:
     }
     bool waitForEnd()
     {
-        return QTest::qWaitFor([&] { return p_.state() == QProcess::NotRunning; }, 10000);
+        return QTest::qWaitFor([&] { return ended(); }, 10000);
     }
-    bool endedNormally() const { return p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0; }
-    int exitCode() const { return p_.exitCode(); }
+    // "exit status N" or "signal N"
+    QString ending()
+    {
+        if (!ended())
+            return QStringLiteral("still running");
+        if (WIFSIGNALED(status_))
+            return QStringLiteral("signal %1").arg(WTERMSIG(status_));
+        return QStringLiteral("exit status %1").arg(WEXITSTATUS(status_));
+    }
+    int exitCode() { return ended() && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
     QString output()
     {
-        output_ += QString::fromLocal8Bit(p_.readAll());
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fromTool_, buffer, sizeof buffer)) > 0)
+            output_ += QString::fromLocal8Bit(buffer, int(n));
         return output_;
     }
 
 private:
-    QProcess p_;
+    bool ended()
+    {
+        if (!ended_ && pid_ > 0)
+            ended_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
+        return ended_;
+    }
+
+    pid_t pid_ = -1;
+    int toTool_ = -1;   // its standard input
+    int fromTool_ = -1; // its standard output and error
+    int status_ = 0;
+    bool ended_ = false;
     QString output_;
 };
 
@@ -176,7 +234,11 @@ void TestRunEnding::everyEndGivesThePortBack()
     else
         QCOMPARE(::kill(pid_t(tool.pid()), signalNumber), 0);
     QVERIFY2(tool.waitForEnd(), "the tool did not end");
-    QVERIFY2(tool.endedNormally(), qPrintable(tool.output()));
+    // A signal ends the process by that very signal, as a shell or a service
+    // manager expects.
+    const QString ending =
+        signalNumber == 0 ? QStringLiteral("exit status 0") : QStringLiteral("signal %1").arg(signalNumber);
+    QCOMPARE(tool.ending(), ending);
     QVERIFY2(!tool.output().contains("RESUMED"), qPrintable(tool.output()));
     QCOMPARE(portlock::filesFor(sim.devicePath()), QStringList());
     // Nothing new went out on the way.

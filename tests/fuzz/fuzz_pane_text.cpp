@@ -1,5 +1,5 @@
 // The response pane's rules driven the way the modem and the technician
-// drive them: replies received, edits of what the widget shows (also a widget
+// drive them: replies received, edits of what the widget holds (also a widget
 // out of step with the pane), and the change rule after each edit. Checked
 // after every step:
 // - a reply received leaves the pane within its limit, ending with that reply
@@ -9,6 +9,8 @@
 //   widget shows; no lone CR or LF appears; what the edit left alone keeps
 //   its exact characters; a change event that changes nothing leaves the
 //   exact text alone;
+// - a widget in step with the pane reads back as the exact text's display,
+//   character for character;
 // - the display mapping is CR LF, then a lone CR, replaced by LF.
 
 #include "harness.h"
@@ -64,10 +66,24 @@ Unchanged unchanged(const QString& oldShown, const QString& newShown)
     return u;
 }
 
-// A widget never shows a CR: what is typed or pasted arrives as LF.
-QString asShown(QString typed)
+// What the modem sends arrives one character per byte.
+QString asReceived(QString text)
 {
-    return typed.replace(u'\r', u'\n');
+    text.removeIf([](QChar c) { return c.unicode() > 0xff; });
+    return text;
+}
+
+// The characters a text widget holds for a text set or typed into it: each
+// line break (CR LF, a lone CR or LF, a paragraph separator) is one paragraph
+// separator, the rest as it came.
+QString intoWidget(const QString& text)
+{
+    QString out = QString(text).replace(kCrLf, QStringLiteral("\n"));
+    for (QChar& c : out) {
+        if (c == u'\r' || c == u'\n')
+            c = QChar::ParagraphSeparator;
+    }
+    return out;
 }
 
 void checkDisplay(const QString& exact)
@@ -148,29 +164,46 @@ QString changed(const QString& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::Input in(data, size);
-    QString exact = in.text();
+    QString exact = asReceived(in.text()); // what earlier replies left
     checkDisplay(exact);
-    QString shown = pane::toDisplay(exact);
+    // The widget holds the exact text's display, set from it or edited since,
+    // unless it was put out of step.
+    QString widget = intoWidget(pane::toDisplay(exact));
+    bool inStep = true;
 
     while (!in.atEnd()) {
         switch (in.byte() % 3) {
         case 0:
-            exact = received(exact, in.text());
-            shown = pane::toDisplay(exact);
+            exact = received(exact, asReceived(in.text()));
+            widget = intoWidget(pane::toDisplay(exact));
+            inStep = true;
             break;
         case 1: {
-            const qsizetype at = in.word() % (shown.size() + 1);
-            const qsizetype removed = in.word() % (shown.size() - at + 1);
-            const QString newShown = shown.left(at) + asShown(in.text()) + shown.mid(at + removed);
-            exact = changed(edited(exact, shown, newShown));
-            shown = pane::toDisplay(exact);
+            const qsizetype at = in.word() % (widget.size() + 1);
+            const qsizetype removed = in.word() % (widget.size() - at + 1);
+            const QString newWidget = widget.left(at) + intoWidget(in.text()) + widget.mid(at + removed);
+            const QString oldShown = pane::fromWidgetText(widget);
+            const QString newShown = pane::fromWidgetText(newWidget);
+            const QString afterEdit = edited(exact, oldShown, newShown);
+            exact = changed(afterEdit);
+            // The widget keeps what was typed unless the change rule set it afresh.
+            widget = exact.size() == afterEdit.size() ? newWidget : intoWidget(pane::toDisplay(exact));
+            inStep = inStep || newShown != oldShown;
             break;
         }
         default:
-            shown = asShown(in.text());
+            widget = intoWidget(in.text());
+            inStep = false;
             break;
         }
         checkDisplay(exact);
+        if (inStep) {
+            const QString shown = pane::fromWidgetText(widget);
+            fuzz::require(shown == pane::toDisplay(exact), [&] {
+                return QStringLiteral("the widget reads %1 for the exact text %2")
+                    .arg(fuzz::shown(shown), fuzz::shown(exact));
+            });
+        }
     }
     return 0;
 }
