@@ -13,7 +13,7 @@ SOURCE=$(pwd)
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "The Debian 13 run mounts /proc, /sys and /dev into a chroot, which needs root:" >&2
-  echo "  sudo $0" >&2
+  echo "  run it as root, for example: sudo $0" >&2
   exit 1
 fi
 
