@@ -6,6 +6,9 @@
 #   scripts/bench.sh           full runs (about half an hour)
 #   scripts/bench.sh --quick   short runs, to see that everything works
 cd "$(dirname "$0")/.."
+# The benchmarks are left out of the default build; each is named bench_<file>.
+BUILD_TARGETS=""
+for f in bench/*.cpp; do BUILD_TARGETS="$BUILD_TARGETS bench_$(basename "$f" .cpp)"; done
 . ./scripts/setup.sh
 
 QUICK=no

@@ -7,13 +7,19 @@ need_packages() {
       missing="$missing $p"
     fi
   done
-  if [ -n "$missing" ]; then
-    echo "Installing:$missing"
+  [ -n "$missing" ] || return 0
+  if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+  elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+  else
+    echo "Some Debian packages are missing. Install them as root, then run this again:" >&2
+    echo "  apt-get install --no-install-recommends$missing" >&2
+    exit 1
   fi
+  echo "Installing:$missing"
+  $SUDO apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
 # What building the tool and its suite needs.
