@@ -1,5 +1,6 @@
 #include "serial/serial_port_control.h"
 
+#include "serial/line_output.h"
 #include "serial/port_map.h"
 #include "serial/receive_pacing.h"
 
@@ -104,21 +105,6 @@ QByteArray toLatin1Bytes(const QString& text)
     }
     return bytes;
 }
-
-#ifdef Q_OS_UNIX
-// Whether the UART still shifts out bytes that have left the queue; a driver
-// that cannot tell counts as done.
-bool transmitterBusy(int fd)
-{
-#  ifdef TIOCSERGETLSR
-    unsigned int status = 0;
-    return ::ioctl(fd, TIOCSERGETLSR, &status) == 0 && !(status & TIOCSER_TEMT);
-#  else
-    Q_UNUSED(fd);
-    return false;
-#  endif
-}
-#endif
 
 } // namespace
 
@@ -473,7 +459,7 @@ void SerialPortControl::drain()
 #ifdef Q_OS_UNIX
     // tcdrain() would wait without end; the queue and, where the driver
     // tells, the transmitter itself are watched instead.
-    while ((outputHeld() > 0 || transmitterBusy(port_->handle())) && !deadline.hasExpired())
+    while (lineBusy() && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 #endif
 }
@@ -491,13 +477,13 @@ qint64 SerialPortControl::outputHeld() const
 {
     if (!port_)
         return 0;
-    qint64 held = port_->bytesToWrite();
-#ifdef Q_OS_UNIX
-    int queued = 0;
-    if (port_->handle() >= 0 && ::ioctl(port_->handle(), TIOCOUTQ, &queued) == 0)
-        held += std::max(queued, 0);
-#endif
-    return held;
+    return port_->bytesToWrite() + lineoutput::held(port_->handle()).queued;
+}
+
+bool SerialPortControl::lineBusy() const
+{
+    const lineoutput::Held line = lineoutput::held(port_->handle());
+    return port_->bytesToWrite() > 0 || line.queued > 0 || line.transmitting;
 }
 
 int SerialPortControl::lineBoundMs(qint64 bytes) const

@@ -87,6 +87,7 @@ private:
     void drain();
     void pushOut(QDeadlineTimer deadline); // QSerialPort's buffer to the system
     qint64 outputHeld() const; // bytes written but not yet on the line
+    bool lineBusy() const;     // bytes held, or the last one still being sent
     int lineBoundMs(qint64 bytes) const;
 
     std::int16_t portNumber_ = 1;
