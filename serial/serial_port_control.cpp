@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
@@ -258,6 +259,7 @@ int SerialPortControl::setOpen(bool open)
     connect(port_, &QSerialPort::readyRead, this, &SerialPortControl::onReadyRead);
     connect(port_, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { onError(int(e)); });
+    watchForHangUp();
     return NoError;
 }
 
@@ -385,6 +387,40 @@ void SerialPortControl::onError(int error)
         beginHangUp();
 }
 
+void SerialPortControl::watchForHangUp()
+{
+#ifdef Q_OS_UNIX
+    // Whether Qt reports a device that hung up depends on its release: some
+    // take the empty read for an error, others keep notifying in silence. A
+    // hung-up terminal always polls readable, so a notifier of the control's
+    // own sees it on every release. It watches a second descriptor of the
+    // device, as two notifiers on one descriptor clash; when bytes arrive it
+    // costs one poll.
+    const int watched = ::fcntl(port_->handle(), F_DUPFD_CLOEXEC, 0);
+    if (watched < 0)
+        return;
+    hangUpWatch_ = new QSocketNotifier(watched, QSocketNotifier::Read, this);
+    connect(hangUpWatch_, &QSocketNotifier::activated, this, [this] {
+        if (isOpen() && deviceGone())
+            beginHangUp();
+    });
+#endif
+}
+
+void SerialPortControl::stopWatchingForHangUp()
+{
+    if (!hangUpWatch_)
+        return;
+    const qintptr watched = hangUpWatch_->socket();
+    delete hangUpWatch_; // before its descriptor closes
+    hangUpWatch_ = nullptr;
+#ifdef Q_OS_UNIX
+    ::close(int(watched));
+#else
+    Q_UNUSED(watched);
+#endif
+}
+
 bool SerialPortControl::deviceGone() const
 {
 #ifdef Q_OS_UNIX
@@ -404,6 +440,8 @@ void SerialPortControl::beginHangUp()
     // QSerialPort's own notification is not safe, so close on the next turn.
     hangingUp_ = true;
     stopReportTimers();
+    if (hangUpWatch_)
+        hangUpWatch_->setEnabled(false); // it would fire on every turn until then
     QMetaObject::invokeMethod(this, &SerialPortControl::finishHangUp, Qt::QueuedConnection);
 }
 
@@ -421,6 +459,7 @@ void SerialPortControl::stopListening()
     hangingUp_ = false;
     if (!port_)
         return;
+    stopWatchingForHangUp();
     QSerialPort* port = port_;
 #ifdef Q_OS_UNIX
     // Whatever a stuck line still holds is dropped; closing would wait for it.

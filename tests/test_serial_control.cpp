@@ -139,6 +139,7 @@ private slots:
     void lastFrameSurvivesImmediateClose();
     void closeGivesAHeldLineItsTime_data();
     void closeGivesAHeldLineItsTime();
+    void hangUpStopsListening_data();
     void hangUpStopsListening();
     void writeToAVanishedDeviceIsRefused();
     void stuckLineRefusesAndLetsGo();
@@ -714,8 +715,16 @@ void TestSerialControl::closeGivesAHeldLineItsTime()
     QVERIFY2(closing < milliseconds(closeMs + 50), qPrintable(QStringLiteral("%1 ms").arg(closedMs)));
 }
 
+void TestSerialControl::hangUpStopsListening_data()
+{
+    QTest::addColumn<bool>("streaming");
+    QTest::newRow("idle") << false;
+    QTest::newRow("in the middle of a stream") << true;
+}
+
 void TestSerialControl::hangUpStopsListening()
 {
+    QFETCH(bool, streaming);
     auto sim = std::make_unique<ModemSim>(kPort);
     QVERIFY(sim->isValid());
     SerialPortControl comm;
@@ -723,7 +732,13 @@ void TestSerialControl::hangUpStopsListening()
     comm.setReceiveThreshold(1);
     QCOMPARE(comm.setOpen(true), 0);
     QSignalSpy hungUp(&comm, &SerialPortControl::hungUp);
-    testwait::runFor(20);
+    ReceiveLog log(comm);
+    if (streaming) {
+        sim->sendPaced(QByteArray(20000, 'x'), 500);
+        QVERIFY(testwait::runUntil([&] { return log.reads.size() >= 2; }, 2000));
+    } else {
+        testwait::runFor(20);
+    }
 
     const double before = testwait::processCpuMs();
     sim->hangUp();
