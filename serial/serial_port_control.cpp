@@ -389,7 +389,8 @@ void SerialPortControl::onError(int error)
 
 void SerialPortControl::watchForHangUp()
 {
-#ifdef Q_OS_UNIX
+    // Tried on Linux terminals; macOS (untried) and Windows keep Qt's own report.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // Whether Qt reports a device that hung up depends on its release: some
     // take the empty read for an error, others keep notifying in silence. A
     // hung-up terminal always polls readable, so a notifier of the control's
