@@ -1,10 +1,12 @@
 #include "serial/serial_port_control.h"
 
+#include "serial/line_output.h"
 #include "serial/port_map.h"
 #include "serial/receive_pacing.h"
 
 #include <QFile>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
@@ -104,21 +106,6 @@ QByteArray toLatin1Bytes(const QString& text)
     }
     return bytes;
 }
-
-#ifdef Q_OS_UNIX
-// Whether the UART still shifts out bytes that have left the queue; a driver
-// that cannot tell counts as done.
-bool transmitterBusy(int fd)
-{
-#  ifdef TIOCSERGETLSR
-    unsigned int status = 0;
-    return ::ioctl(fd, TIOCSERGETLSR, &status) == 0 && !(status & TIOCSER_TEMT);
-#  else
-    Q_UNUSED(fd);
-    return false;
-#  endif
-}
-#endif
 
 } // namespace
 
@@ -272,6 +259,7 @@ int SerialPortControl::setOpen(bool open)
     connect(port_, &QSerialPort::readyRead, this, &SerialPortControl::onReadyRead);
     connect(port_, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { onError(int(e)); });
+    watchForHangUp();
     return NoError;
 }
 
@@ -399,6 +387,41 @@ void SerialPortControl::onError(int error)
         beginHangUp();
 }
 
+void SerialPortControl::watchForHangUp()
+{
+    // Tried on Linux terminals; macOS (untried) and Windows keep Qt's own report.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Whether Qt reports a device that hung up depends on its release: some
+    // take the empty read for an error, others keep notifying in silence. A
+    // hung-up terminal always polls readable, so a notifier of the control's
+    // own sees it on every release. It watches a second descriptor of the
+    // device, as two notifiers on one descriptor clash; when bytes arrive it
+    // costs one poll.
+    const int watched = ::fcntl(port_->handle(), F_DUPFD_CLOEXEC, 0);
+    if (watched < 0)
+        return;
+    hangUpWatch_ = new QSocketNotifier(watched, QSocketNotifier::Read, this);
+    connect(hangUpWatch_, &QSocketNotifier::activated, this, [this] {
+        if (isOpen() && deviceGone())
+            beginHangUp();
+    });
+#endif
+}
+
+void SerialPortControl::stopWatchingForHangUp()
+{
+    if (!hangUpWatch_)
+        return;
+    const qintptr watched = hangUpWatch_->socket();
+    delete hangUpWatch_; // before its descriptor closes
+    hangUpWatch_ = nullptr;
+#ifdef Q_OS_UNIX
+    ::close(int(watched));
+#else
+    Q_UNUSED(watched);
+#endif
+}
+
 bool SerialPortControl::deviceGone() const
 {
 #ifdef Q_OS_UNIX
@@ -418,6 +441,8 @@ void SerialPortControl::beginHangUp()
     // QSerialPort's own notification is not safe, so close on the next turn.
     hangingUp_ = true;
     stopReportTimers();
+    if (hangUpWatch_)
+        hangUpWatch_->setEnabled(false); // it would fire on every turn until then
     QMetaObject::invokeMethod(this, &SerialPortControl::finishHangUp, Qt::QueuedConnection);
 }
 
@@ -435,6 +460,7 @@ void SerialPortControl::stopListening()
     hangingUp_ = false;
     if (!port_)
         return;
+    stopWatchingForHangUp();
     QSerialPort* port = port_;
 #ifdef Q_OS_UNIX
     // Whatever a stuck line still holds is dropped; closing would wait for it.
@@ -473,7 +499,7 @@ void SerialPortControl::drain()
 #ifdef Q_OS_UNIX
     // tcdrain() would wait without end; the queue and, where the driver
     // tells, the transmitter itself are watched instead.
-    while ((outputHeld() > 0 || transmitterBusy(port_->handle())) && !deadline.hasExpired())
+    while (lineBusy() && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 #endif
 }
@@ -491,13 +517,13 @@ qint64 SerialPortControl::outputHeld() const
 {
     if (!port_)
         return 0;
-    qint64 held = port_->bytesToWrite();
-#ifdef Q_OS_UNIX
-    int queued = 0;
-    if (port_->handle() >= 0 && ::ioctl(port_->handle(), TIOCOUTQ, &queued) == 0)
-        held += std::max(queued, 0);
-#endif
-    return held;
+    return port_->bytesToWrite() + lineoutput::held(port_->handle()).queued;
+}
+
+bool SerialPortControl::lineBusy() const
+{
+    const lineoutput::Held line = lineoutput::held(port_->handle());
+    return port_->bytesToWrite() > 0 || line.queued > 0 || line.transmitting;
 }
 
 int SerialPortControl::lineBoundMs(qint64 bytes) const

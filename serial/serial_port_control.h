@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QSerialPort;
+class QSocketNotifier;
 class QTimer;
 
 class SerialPortControl : public QObject {
@@ -79,6 +80,8 @@ private:
     void onQuiet();
     bool systemHoldsInput() const; // bytes the system has that QSerialPort has not read
     void onError(int error);
+    void watchForHangUp();
+    void stopWatchingForHangUp();
     bool deviceGone() const;
     bool handOver(const QByteArray& bytes);
     void beginHangUp();
@@ -87,6 +90,7 @@ private:
     void drain();
     void pushOut(QDeadlineTimer deadline); // QSerialPort's buffer to the system
     qint64 outputHeld() const; // bytes written but not yet on the line
+    bool lineBusy() const;     // bytes held, or the last one still being sent
     int lineBoundMs(qint64 bytes) const;
 
     std::int16_t portNumber_ = 1;
@@ -98,6 +102,7 @@ private:
     int baud_ = 9600;        // rate of settings_, for the receive pacing
     bool hangingUp_ = false; // device gone; the port is closed on the next turn of the loop
     QSerialPort* port_ = nullptr;
+    QSocketNotifier* hangUpWatch_ = nullptr; // on a descriptor of its own for the port's device
     QTimer* quietTimer_ = nullptr;   // fires when the line has been quiet long enough
     QTimer* latestTimer_ = nullptr;  // caps the delay under a continuous stream
 };

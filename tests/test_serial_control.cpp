@@ -3,6 +3,7 @@
 // close, a modem that goes away and one that stops reading.
 
 #include "serial/serial_port_control.h"
+#include "serial/line_output.h"
 #include "serial/port_map.h"
 #include "serial/receive_pacing.h"
 #include "sim/modem_sim.h"
@@ -63,6 +64,40 @@ QByteArray allBytes()
     return b;
 }
 
+// A line whose output the system reports as held until `drainsAfterMs`
+// (never when negative): `queued` bytes in its queue and the transmitter
+// busy or not. Stands in for the system's answer while it lives, and notes
+// the longest the control went without asking, which tells a process held
+// up by the machine.
+class HeldLine {
+public:
+    HeldLine(qint64 queued, bool transmitting, int drainsAfterMs)
+        : start_(Clock::now()), lastAsked_(start_)
+    {
+        lineoutput::setHeldQuery([=, this](int) {
+            const auto now = Clock::now();
+            longestSilence_ = std::max(longestSilence_, now - lastAsked_);
+            lastAsked_ = now;
+            if (drainsAfterMs >= 0 && now - start_ >= milliseconds(drainsAfterMs))
+                return lineoutput::Held{};
+            return lineoutput::Held{queued, transmitting};
+        });
+    }
+    ~HeldLine() { lineoutput::setHeldQuery({}); }
+    HeldLine(const HeldLine&) = delete;
+    HeldLine& operator=(const HeldLine&) = delete;
+
+    Clock::duration longestSilenceUntil(Clock::time_point end) const
+    {
+        return std::max(longestSilence_, end - lastAsked_);
+    }
+
+private:
+    Clock::time_point start_;
+    Clock::time_point lastAsked_;
+    Clock::duration longestSilence_{};
+};
+
 QString linkIn(int port)
 {
     return QDir(portmap::linkFolder()).filePath(QStringLiteral("com%1").arg(port));
@@ -102,6 +137,9 @@ private slots:
 
     void lastFrameSurvivesImmediateClose_data();
     void lastFrameSurvivesImmediateClose();
+    void closeGivesAHeldLineItsTime_data();
+    void closeGivesAHeldLineItsTime();
+    void hangUpStopsListening_data();
     void hangUpStopsListening();
     void writeToAVanishedDeviceIsRefused();
     void stuckLineRefusesAndLetsGo();
@@ -597,8 +635,95 @@ void TestSerialControl::lastFrameSurvivesImmediateClose()
     QCOMPARE(sim.frames().size(), 41);
 }
 
+// A pseudo-terminal never reports held output, so the system's answer is
+// replaced; the bytes themselves really wait in the terminal while the modem
+// does not read. Its far end takes in 4 KB, and what is discarded of the rest
+// never arrives.
+void TestSerialControl::closeGivesAHeldLineItsTime_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("queued");
+    QTest::addColumn<bool>("transmitting");
+    QTest::addColumn<int>("drainsAfterMs"); // -1: never
+    QTest::addColumn<int>("closeMs");       // how long the close takes
+    QTest::addColumn<bool>("discarded");
+    QTest::newRow("held for ever, a few bytes: 100 ms") << 9600 << 10 << true << -1 << 100 << true;
+    QTest::newRow("held for ever: twice its line time") << 38400 << 960 << false << -1 << 500 << true;
+    QTest::newRow("drains in 30 ms") << 9600 << 500 << true << 30 << 30 << false;
+    QTest::newRow("last byte leaving for 30 ms") << 9600 << 0 << true << 30 << 30 << false;
+    QTest::newRow("last byte never leaves") << 9600 << 0 << true << -1 << 100 << false;
+}
+
+void TestSerialControl::closeGivesAHeldLineItsTime()
+{
+    QFETCH(int, rate);
+    QFETCH(int, queued);
+    QFETCH(bool, transmitting);
+    QFETCH(int, drainsAfterMs);
+    QFETCH(int, closeMs);
+    QFETCH(bool, discarded);
+
+    ModemSim sim(kPort);
+    QVERIFY(sim.isValid());
+    SerialPortControl comm;
+    comm.setPortNumber(kPort);
+    QCOMPARE(comm.setSettings(QStringLiteral("%1,N,8,1").arg(rate)), 0);
+    QCOMPARE(comm.setOpen(true), 0);
+    sim.pauseReading(true);
+    QByteArray sent;
+    for (int i = 0; i < 8000; ++i)
+        sent.append(char('A' + i % 26));
+    QCOMPARE(comm.write(QString::fromLatin1(sent)), 0);
+
+    Clock::duration closing{};
+    Clock::duration heldUp{};
+    {
+        HeldLine line(queued, transmitting, drainsAfterMs);
+        const auto start = Clock::now();
+        QCOMPARE(comm.setOpen(false), 0);
+        const auto end = Clock::now();
+        closing = end - start;
+        heldUp = line.longestSilenceUntil(end);
+    }
+    QVERIFY(!comm.isOpen());
+
+    sim.pauseReading(false);
+    if (discarded) {
+        QVERIFY(!sim.waitForBytes(int(sent.size()), 300));
+        QVERIFY(sim.received().size() < sent.size());
+        QVERIFY(sent.startsWith(sim.received()));
+    } else {
+        QVERIFY(sim.waitForBytes(int(sent.size()), 3000));
+        QCOMPARE(sim.received(), sent);
+    }
+
+    sim.clear();
+    QCOMPARE(comm.setOpen(true), 0);
+    QCOMPARE(comm.write(QStringLiteral("AT\r\n")), 0);
+    QVERIFY(sim.waitForBytes(4, 2000));
+    QCOMPARE(sim.received(), QByteArray("AT\r\n"));
+
+    const auto closedMs = duration_cast<milliseconds>(closing).count();
+    const auto heldUpMs = duration_cast<milliseconds>(heldUp).count();
+    qInfo("closed in %lld ms", qlonglong(closedMs));
+    QVERIFY2(closing >= milliseconds(closeMs), qPrintable(QStringLiteral("%1 ms").arg(closedMs)));
+    if (closing >= milliseconds(closeMs + 50) && heldUp >= milliseconds(20))
+        QSKIP(qPrintable(QStringLiteral("the machine held this process up for %1 ms during the "
+                                        "close, which took %2 ms: its upper bound says nothing")
+                             .arg(heldUpMs).arg(closedMs)));
+    QVERIFY2(closing < milliseconds(closeMs + 50), qPrintable(QStringLiteral("%1 ms").arg(closedMs)));
+}
+
+void TestSerialControl::hangUpStopsListening_data()
+{
+    QTest::addColumn<bool>("streaming");
+    QTest::newRow("idle") << false;
+    QTest::newRow("in the middle of a stream") << true;
+}
+
 void TestSerialControl::hangUpStopsListening()
 {
+    QFETCH(bool, streaming);
     auto sim = std::make_unique<ModemSim>(kPort);
     QVERIFY(sim->isValid());
     SerialPortControl comm;
@@ -606,7 +731,13 @@ void TestSerialControl::hangUpStopsListening()
     comm.setReceiveThreshold(1);
     QCOMPARE(comm.setOpen(true), 0);
     QSignalSpy hungUp(&comm, &SerialPortControl::hungUp);
-    testwait::runFor(20);
+    ReceiveLog log(comm);
+    if (streaming) {
+        sim->sendPaced(QByteArray(20000, 'x'), 500);
+        QVERIFY(testwait::runUntil([&] { return log.reads.size() >= 2; }, 2000));
+    } else {
+        testwait::runFor(20);
+    }
 
     const double before = testwait::processCpuMs();
     sim->hangUp();

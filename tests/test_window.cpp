@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,7 @@ private slots:
     void lineSettingsFollowTheRateList();
     void closeBoxSendsNothing();
     void modemGoneWhileOpen();
+    void modemGoneWhileIdle();
 };
 
 void TestWindow::startsInThePortClosedState()
@@ -678,6 +681,39 @@ void TestWindow::modemGoneWhileOpen()
     QVERIFY(openOn(window, again));
     QCOMPARE(window.pane()->text(), shown);
     window.button(id::DisableTransmission)->click();
+    QVERIFY(again.waitForBytes(7, 1000));
+    QCOMPARE(again.received(), QByteArray("SL+++\r\n"));
+}
+
+// Nothing is written and no button pressed after the unplug: the window
+// learns of it from the device alone. A box would fail the test at once
+// (there is no answerer; it would poll and blur the processor time).
+void TestWindow::modemGoneWhileIdle()
+{
+    using namespace std::chrono;
+    OpenedWindow o;
+    QVERIFY(o.opened);
+    WindowProbe& window = *o.window;
+    QVERIFY(!window.meter().timer().isActive());
+    testwait::runFor(20);
+
+    const double before = testwait::processCpuMs();
+    const auto start = steady_clock::now();
+    o.sim.hangUp();
+    QVERIFY(testwait::runUntil([&] { return window.button("Command1")->text() == "Open port"; }, 500));
+    const auto closedAfter = steady_clock::now() - start;
+    testwait::runFor(int(duration_cast<milliseconds>(seconds(1) - closedAfter).count()));
+    const double used = testwait::processCpuMs() - before;
+    qInfo("port-closed state after %.1f ms; processor time in the second after the hang-up: %.1f ms",
+          duration<double, std::milli>(closedAfter).count(), used);
+    QVERIFY2(used < 50, qPrintable(QStringLiteral("%1 ms").arg(used)));
+    QCOMPARE(visibleControls(window), startSet());
+
+    // A device behind the same number again: it opens at the first press.
+    ModemSim again(o.sim.port());
+    QVERIFY(again.isValid());
+    QVERIFY(openOn(window, again));
+    window.button("Command22")->click();
     QVERIFY(again.waitForBytes(7, 1000));
     QCOMPARE(again.received(), QByteArray("SL+++\r\n"));
 }
