@@ -700,7 +700,7 @@ void TestWindow::modemGoneWhileIdle()
     const double before = testwait::processCpuMs();
     const auto start = steady_clock::now();
     o.sim.hangUp();
-    QVERIFY(testwait::runUntil([&] { return window.button("Command1")->text() == "Open port"; }, 500));
+    QVERIFY(testwait::runUntil([&] { return window.button(id::OpenPort)->text() == "Open port"; }, 500));
     const auto closedAfter = steady_clock::now() - start;
     testwait::runFor(int(duration_cast<milliseconds>(seconds(1) - closedAfter).count()));
     const double used = testwait::processCpuMs() - before;
@@ -713,7 +713,7 @@ void TestWindow::modemGoneWhileIdle()
     ModemSim again(o.sim.port());
     QVERIFY(again.isValid());
     QVERIFY(openOn(window, again));
-    window.button("Command22")->click();
+    window.button(id::DisableTransmission)->click();
     QVERIFY(again.waitForBytes(7, 1000));
     QCOMPARE(again.received(), QByteArray("SL+++\r\n"));
 }
