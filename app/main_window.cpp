@@ -280,11 +280,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
     endAsClosed();
 }
 
+void MainWindow::givePortBack()
+{
+    // Frames already written still drain, but nothing new goes out.
+    port_->setOpen(false);
+}
+
 void MainWindow::endAsClosed()
 {
-    // Frames already written still drain, but nothing new goes out. The run
-    // ends at once, also when a handler is paused in a wait.
-    port_->setOpen(false);
+    // The run ends at once, also when a handler is paused in a wait.
+    givePortBack();
     endRun_();
 }
 
@@ -294,7 +299,7 @@ void MainWindow::endOnTerminationSignals()
     connect(endings, &EndingSignals::arrived, this, [this](int signalNumber) {
         // As the close box, but the process ends by the signal itself, so
         // that a shell or a service manager can tell it was stopped.
-        port_->setOpen(false);
+        givePortBack();
         EndingSignals::endBy(signalNumber);
     });
 }

@@ -48,6 +48,7 @@ private:
     void setTabOrder();
     void compose();
     void wireButtons();
+    void givePortBack(); // on the way out: closed, so that its lock file goes too
 
     // The control with this id, of this kind; a wrong id or kind stops the
     // program at start, never later.
