@@ -221,7 +221,7 @@ int SerialPortControl::setOpen(bool open)
         if (!port_)
             return NoError;
         drain();
-        stopListening();
+        releasePort();
         return NoError;
     }
 
@@ -450,11 +450,11 @@ void SerialPortControl::finishHangUp()
 {
     if (!hangingUp_ || !port_)
         return;
-    stopListening();
+    releasePort();
     emit hungUp();
 }
 
-void SerialPortControl::stopListening()
+void SerialPortControl::releasePort()
 {
     stopReportTimers();
     hangingUp_ = false;

@@ -86,7 +86,8 @@ private:
     bool handOver(const QByteArray& bytes);
     void beginHangUp();
     void finishHangUp();
-    void stopListening();
+    // Closes and deletes the port at once: unsent bytes are dropped, the line keeps the tool's settings.
+    void releasePort();
     void drain();
     void pushOut(QDeadlineTimer deadline); // QSerialPort's buffer to the system
     qint64 outputHeld() const; // bytes written but not yet on the line
