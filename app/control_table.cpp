@@ -3,6 +3,8 @@
 #include "meter/signal_meter.h"
 #include "meter/signal_segment.h"
 
+#include <algorithm>
+
 namespace controls {
 
 namespace {
@@ -25,8 +27,10 @@ constexpr bool Ctr = true;
 constexpr bool Left = false;
 } // namespace
 
-// Rows follow the window from top to bottom, left to right within a row.
-const std::array<ControlRow, 58> kTable = {{
+// Rows follow the window from top to bottom, left to right within a row,
+// one for each role of id::kAll in its order: a row missing, extra or out of
+// place stops the build.
+constexpr std::array<ControlRow, id::kAll.size()> kTable = std::to_array<ControlRow>({
     {id::PortListLabel, L, "Select comport:", 2400, 240, 1215, 255, Dark, Plain, Left, Start, ""},
     {id::PaneLabel, L, "Data from modem:", 4440, 240, 1575, 255, Dark, Plain, Left, Open, ""},
     {id::OpenPort, B, "Open port", 600, 480, 1695, 375, Olive, Plain, Left, Start,
@@ -100,23 +104,9 @@ const std::array<ControlRow, 58> kTable = {{
      "If settings have been changed Save settings must be pressed or settings are lost in next power cycle. "},
     {id::CloseSoftware, B, "Close software", 6360, 10920, 1815, 495, Olive, Plain, Left, Start,
      "If settings have been changed Save settings must be pressed or settings are lost in next power cycle."},
-}};
+});
 
-const std::array<std::string_view, 55> kTabOrder = {
-    id::OpenPort, id::GetSerialParams, id::Pane, id::GetModemType, id::GetSerialNumber,
-    id::GetFirmwareRevision, id::GetRxFrequency, id::GetTxFrequency, id::SetRxFrequency,
-    id::RxFrequencyField, id::TxFrequencyField, id::SetTxFrequency, id::SaveSettings,
-    id::GetChannelSpacing, id::SetChannelSpacing12_5, id::SetChannelSpacing20,
-    id::SetChannelSpacing25, id::GetFecStatus, id::SetFecOn, id::SetFecOff, id::GetNoiseLevel,
-    id::GetRssiLevel, id::PcRate, id::PcRateLabel, id::PortList, id::PortListLabel,
-    id::SetSerialParams, id::SerialFormat, id::DisableTransmission, id::EnableTransmission,
-    id::GetOutputPower, id::OutputPowerField, id::SetOutputPower, id::GetCompatibilityMode,
-    id::SetCompatibilityMode, id::CompatibilityModeField, id::CompatibilityHelp,
-    id::GetReferenceFrequency, id::SetReferenceFrequency, id::ReferenceFrequencyField,
-    id::PaneLabel, id::GetRepeaterMode, id::SetRepeaterOff, id::SetRepeaterOn, id::MoreSettings,
-    id::CloseSoftware, id::RxFrequencyUnit, id::TxFrequencyUnit, id::ReferenceFrequencyUnit,
-    id::OutputPowerUnit, id::SignalToggle, id::SignalLabel, id::FactoryDefaults, id::ClosePort,
-    id::ModemRate,
-};
+static_assert(std::ranges::equal(kTable, id::kAll, {}, &ControlRow::name),
+              "the rows of kTable name the roles of id::kAll, in the same order");
 
 } // namespace controls

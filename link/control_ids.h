@@ -1,9 +1,11 @@
 #pragma once
 // Every control of the window by its role. The value is the control's object
 // name, the short id it is found by; app/control_table.cpp has one row for
-// each, in this order. The id lives this low so that the port-open set and
-// the command table can name the controls they list.
+// each, in this order (kAll below, which the table is checked against when it
+// compiles). The id lives this low so that the port-open set and the command
+// table can name the controls they list.
 
+#include <array>
 #include <string_view>
 
 namespace controls::id {
@@ -65,4 +67,20 @@ inline constexpr std::string_view CompatibilityHelp = "Command28";
 inline constexpr std::string_view FactoryDefaults = "Command35";
 inline constexpr std::string_view SaveSettings = "Command11";
 inline constexpr std::string_view CloseSoftware = "Command33";
+
+// Every role above, in the order of the control table's rows.
+inline constexpr auto kAll = std::to_array<std::string_view>({
+    PortListLabel, PaneLabel, OpenPort, PortList, Pane, PcRateLabel, ClosePort, PcRate, SignalLabel,
+    Segment1, Segment2, Segment3, DisableTransmission, EnableTransmission, GetSerialParams,
+    SetSerialParams, ModemRate, SerialFormat, GetRxFrequency, SetRxFrequency, RxFrequencyField,
+    RxFrequencyUnit, GetTxFrequency, SetTxFrequency, TxFrequencyField, TxFrequencyUnit,
+    GetReferenceFrequency, SetReferenceFrequency, ReferenceFrequencyField, ReferenceFrequencyUnit,
+    GetChannelSpacing, SetChannelSpacing12_5, SetChannelSpacing20, SetChannelSpacing25,
+    GetFecStatus, SetFecOn, SetFecOff, GetRepeaterMode, SetRepeaterOff, SetRepeaterOn, MoreSettings,
+    GetModemType, GetSerialNumber, GetFirmwareRevision, GetRssiLevel, SignalToggle, GetNoiseLevel,
+    GetOutputPower, SetOutputPower, OutputPowerField, OutputPowerUnit, GetCompatibilityMode,
+    SetCompatibilityMode, CompatibilityModeField, CompatibilityHelp, FactoryDefaults, SaveSettings,
+    CloseSoftware,
+});
+
 } // namespace controls::id

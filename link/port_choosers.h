@@ -12,7 +12,8 @@
 class ChooserList;
 
 // The six rates offered by the PC-rate and the modem-rate list.
-inline constexpr std::array<std::string_view, 6> kRates = {"1200", "2400", "4800", "9600", "19200", "38400"};
+inline constexpr auto kRates =
+    std::to_array<std::string_view>({"1200", "2400", "4800", "9600", "19200", "38400"});
 
 // Whether the text is exactly one of the six rates.
 bool isOfferedRate(const QString& text);

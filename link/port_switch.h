@@ -17,7 +17,7 @@ class SerialPortControl;
 
 // The controls that opening the port shows, in this order; closing hides
 // them first, in the same order.
-inline constexpr std::array<std::string_view, 32> kPortOpenControls = {
+inline constexpr auto kPortOpenControls = std::to_array<std::string_view>({
     controls::id::Pane, controls::id::PaneLabel, controls::id::RxFrequencyUnit,
     controls::id::TxFrequencyUnit, controls::id::ReferenceFrequencyUnit, controls::id::MoreSettings,
     controls::id::DisableTransmission, controls::id::EnableTransmission,
@@ -30,7 +30,7 @@ inline constexpr std::array<std::string_view, 32> kPortOpenControls = {
     controls::id::SetFecOff, controls::id::GetRepeaterMode, controls::id::SetRepeaterOff,
     controls::id::SetRepeaterOn, controls::id::SerialFormat, controls::id::RxFrequencyField,
     controls::id::TxFrequencyField, controls::id::ReferenceFrequencyField, controls::id::ModemRate,
-};
+});
 
 class PortSwitch : public QObject {
     Q_OBJECT

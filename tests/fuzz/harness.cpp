@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,12 +9,13 @@ namespace fuzz {
 namespace {
 
 // The characters that bytes 0x80 to 0x9F stand for; 0xA0 to 0xFF are Latin-1.
-constexpr char16_t kSpecial[32] = {
+constexpr auto kSpecial = std::to_array<char16_t>({
     u'\r', u'\n', u'\r', u'\n', u'\r', u'\n', u'-', u'-',
     u'd', u'B', u'm', u' ', u'\t', u'.', u'e', u'E',
     u'D', u'+', u'0', u'5', u'9', u'\0', u'\u00a0', u'\u0663',
     u'\uff15', u'\u2029', u'\u2028', 0xd800, 0xdc00, u'\ufffd', u'\uffff', u'\u00ff',
-};
+});
+static_assert(kSpecial.size() == 0xa0 - 0x80, "one character for each byte from 0x80 to 0x9F");
 
 } // namespace
 
