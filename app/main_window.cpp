@@ -209,7 +209,9 @@ void MainWindow::compose()
                              this);
 
     // A line that hangs up has closed the port already; the window says so at
-    // once rather than at the next press. The pane and a running meter stay.
+    // once rather than at the next press. The port-closed state hides the pane,
+    // which keeps its text; the signal segments on show stay on show, and a
+    // running meter keeps polling (its queries find the port closed).
     connect(port_, &SerialPortControl::hungUp, portSwitch_, &PortSwitch::showPortClosed);
     // What the modem sent shows in the pane first; the meter then reads it there.
     connect(link_, &ModemLink::received, this, [this](const QString& text) {
