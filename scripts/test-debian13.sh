@@ -87,7 +87,7 @@ fi
 check_place
 
 . ./scripts/packages.sh
-need_packages debootstrap
+need_packages debootstrap procps
 
 mkdir -p "$(dirname "$ROOT")"
 # One run at a time per chroot: a second would unmount under the first.
@@ -103,31 +103,17 @@ mounts_under() {
   awk -v dir="$1" '$5 == dir || index($5, dir "/") == 1 { print $5 }' /proc/self/mountinfo | sort -r
 }
 
-# Every process number. The one pattern the script expands, and a fixed one.
-process_ids() {
-  set +f
-  for p in /proc/[0-9]*; do echo "${p#/proc/}"; done
-  set -f
-}
-
 # Live processes whose root is at or below $1: they keep its mounts busy.
+# One pass over /proc; a zombie has no root to show.
 rooted_in() {
-  process_ids | while IFS= read -r p; do
-    root=$(readlink "/proc/$p/root" 2>/dev/null) || continue
-    ! at_or_below "$root" "$1" || echo "$p"
-  done
+  find /proc -mindepth 2 -maxdepth 2 -name root -printf '%h %l\n' 2>/dev/null |
+    awk -v dir="$1" '$1 ~ /^\/proc\/[0-9]+$/ && ($2 == dir || index($2, dir "/") == 1) {
+      print substr($1, 7) }'
 }
 
 # Live processes of process group $1.
 in_group() {
-  group=$1
-  process_ids | while IFS= read -r p; do
-    stat=$(cat "/proc/$p/stat" 2>/dev/null) || continue
-    # After the command name, which may hold anything: state, parent, group.
-    # shellcheck disable=SC2086 # split into fields; -f keeps it from globbing
-    set -- ${stat##*") "}
-    [ "$1" = Z ] || [ "$3" != "$group" ] || echo "$p"
-  done
+  ps -A -o pid= -o pgid= -o stat= | awk -v group="$1" '$2 == group && $3 !~ /^Z/ { print $1 }'
 }
 
 # Ends what lister $1 finds for $2: TERM, up to 5 s for it to go, then KILL.
