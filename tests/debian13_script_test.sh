@@ -138,6 +138,13 @@ start_script() { # value, test argument
   script=$!
 }
 
+# The script to its end, started in $1; its status in $status.
+run_script() { # folder, value, test argument
+  status=0
+  (cd "$1" && LUMERACK_DEBIAN13=$2 HOME=$T/home PATH=$T/bin:$PATH \
+    sh "$TREE/scripts/test-debian13.sh" "$3") >"$T/out" 2>&1 || status=$?
+}
+
 # --- values the script must refuse, before it changes anything --------------
 
 mkdir -p "$T/theirs/src/myproject" "$T/theirs/etc" "$T/lonely" "$T/linked"
@@ -152,9 +159,7 @@ canary=$!
 
 while IFS='|' read -r name value cwd reason; do
   before=$(snapshot)
-  status=0
-  (cd "$cwd" && LUMERACK_DEBIAN13=$value HOME=$T/home PATH=$T/bin:$PATH \
-    sh "$TREE/scripts/test-debian13.sh" pass) >"$T/out" 2>&1 || status=$?
+  run_script "$cwd" "$value" pass
   after=$(snapshot)
   if [ "$status" -eq 2 ] && grep -qF -- "$reason" "$T/out" && [ "$before" = "$after" ] &&
     kill -0 "$canary" 2>/dev/null; then
@@ -190,9 +195,7 @@ neighbour=$!
 while IFS='|' read -r name value cwd arg expected; do
   place=$(cd "$cwd" && realpath -m -- "$value")
   [ -e "$place" ] || stand_in "$place"
-  status=0
-  (cd "$cwd" && LUMERACK_DEBIAN13=$value HOME=$T/home PATH=$T/bin:$PATH \
-    sh "$TREE/scripts/test-debian13.sh" "$arg") >"$T/out" 2>&1 || status=$?
+  run_script "$cwd" "$value" "$arg"
   left=$(left_in "$place")
   if [ "$status" -eq "$expected" ] && [ -z "$left" ] && [ -n "$(mounts_under "$T/glob/cX")" ] &&
     kill -0 "$neighbour" 2>/dev/null; then
@@ -249,9 +252,7 @@ EOF
 
 # --- making a chroot ---------------------------------------------------------
 
-status=0
-(cd "$T" && LUMERACK_DEBIAN13=$T/made HOME=$T/home PATH=$T/bin:$PATH \
-  sh "$TREE/scripts/test-debian13.sh" pass) >"$T/out" 2>&1 || status=$?
+run_script "$T" "$T/made" pass
 if [ "$status" -eq 0 ] && [ -f "$T/made/.lumerack-debian13-chroot" ] &&
   [ ! -e "$T/made/.lumerack-debian13-making" ] && [ ! -e "$T/made.part" ] && [ -z "$(left_in "$T/made")" ]; then
   pass "a chroot made afresh is marked as the script's"
@@ -280,9 +281,7 @@ else
   kill -KILL "$script"
 fi
 rm "$T/debootstrap-hangs"
-status=0
-(cd "$T" && LUMERACK_DEBIAN13=$T/cut HOME=$T/home PATH=$T/bin:$PATH \
-  sh "$TREE/scripts/test-debian13.sh" pass) >"$T/out" 2>&1 || status=$?
+run_script "$T" "$T/cut" pass
 if [ "$status" -eq 0 ] && [ -f "$T/cut/.lumerack-debian13-chroot" ] && [ ! -e "$T/cut.part" ]; then
   pass "the next run removes the part-made chroot and makes it anew"
 else
