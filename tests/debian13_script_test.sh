@@ -19,7 +19,9 @@ if [ "${1:-}" != --inside ]; then
   project=$(cd "$(dirname "$0")/.." && pwd -P)
   scratch=$(mktemp -d)
   status=0
-  unshare --pid --fork --mount-proc --propagation private \
+  # A script that never ends fails the test instead of holding CI: the whole
+  # namespace goes when unshare does.
+  timeout 300 unshare --pid --fork --kill-child --mount-proc --propagation private \
     sh "$project/tests/debian13_script_test.sh" --inside "$project" "$scratch" || status=$?
   rmdir "$scratch"
   exit "$status"
