@@ -63,7 +63,8 @@ check_place() {
     marked "$ROOT" "$MARK" ||
       refuse "it exists and is not a chroot this script made (no $MARK in it)"
   fi
-  if [ -e "$PART" ] || [ -L "$PART" ]; then
+  # A part-made tree is only touched while there is no chroot yet.
+  if [ ! -e "$ROOT" ] && { [ -e "$PART" ] || [ -L "$PART" ]; }; then
     marked "$PART" "$PART_MARK" ||
       refuse "$PART exists and is not a part-made chroot of this script's"
   fi
