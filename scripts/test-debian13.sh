@@ -169,7 +169,6 @@ run_job() {
   return "$job_status"
 }
 
-MAKING=no
 CLEANED=no
 clean_up() {
   [ "$CLEANED" = no ] || return 0
@@ -182,7 +181,7 @@ clean_up() {
     end_all in_group "$JOB" || clean=1
     wait "$JOB" 2>/dev/null
   fi
-  if [ "$MAKING" = yes ]; then
+  if marked "$PART" "$PART_MARK"; then # being made; gone once it is the chroot
     unmount_all "$PART" || clean=1
   fi
   if marked "$ROOT" "$MARK"; then
@@ -213,7 +212,6 @@ trap 'on_signal HUP 1' HUP
 trap 'on_signal QUIT 3' QUIT
 
 if [ ! -e "$ROOT" ]; then
-  MAKING=yes
   # A debootstrap that was cut short leaves a part-made tree.
   [ ! -e "$PART" ] || remove_tree "$PART"
   mkdir "$PART"
@@ -227,7 +225,6 @@ if [ ! -e "$ROOT" ]; then
   echo "Made by scripts/test-debian13.sh of the Lumerack project, which deletes and remakes it at will." >"$PART/$MARK"
   mv "$PART" "$ROOT"
   rm -f "$ROOT/$PART_MARK"
-  MAKING=no
 else
   echo "Reusing the Debian 13 chroot in $ROOT"
 fi

@@ -131,20 +131,21 @@ wait_for() { # file, tenths of a second
   [ -e "$1" ]
 }
 
-# The script in the background with INT and QUIT as a terminal would leave
-# them; a shell ignores both in its background jobs otherwise.
-start_script() { # value, test argument
-  LUMERACK_DEBIAN13=$1 HOME=$T/home PATH=$T/bin:$PATH \
-    env --default-signal=INT,QUIT sh "$TREE/scripts/test-debian13.sh" "$2" \
+# The script in the background, started in folder $1, with INT and QUIT as a
+# terminal would leave them; a shell ignores both in its background jobs
+# otherwise. The subshell becomes the script, so $script is the script.
+start_script() { # folder, value, test argument
+  (cd "$1" && LUMERACK_DEBIAN13=$2 HOME=$T/home PATH=$T/bin:$PATH \
+    exec env --default-signal=INT,QUIT sh "$TREE/scripts/test-debian13.sh" "$3") \
     >"$T/out" 2>&1 &
   script=$!
 }
 
-# The script to its end, started in $1; its status in $status.
+# The script to its end; its status in $status.
 run_script() { # folder, value, test argument
+  start_script "$@"
   status=0
-  (cd "$1" && LUMERACK_DEBIAN13=$2 HOME=$T/home PATH=$T/bin:$PATH \
-    sh "$TREE/scripts/test-debian13.sh" "$3") >"$T/out" 2>&1 || status=$?
+  wait "$script" 2>/dev/null || status=$?
 }
 
 # --- values the script must refuse, before it changes anything --------------
@@ -220,7 +221,7 @@ umount "$T/glob/cX/proc" 2>/dev/null || : # gone already when the fault is back
 stand_in "$T/ended"
 while IFS='|' read -r name arg first second expected; do
   rm -f "$T/ended/src/lumerack/started"
-  start_script "$T/ended" "$arg"
+  start_script "$T" "$T/ended" "$arg"
   if ! wait_for "$T/ended/src/lumerack/started" 100; then
     fail "$name: the suite never started"
     sed 's/^/#   /' "$T/out"
@@ -265,7 +266,7 @@ fi
 
 : >"$T/debootstrap-hangs"
 rm -f "$T/debootstrap-working"
-start_script "$T/cut" pass
+start_script "$T" "$T/cut" pass
 if wait_for "$T/debootstrap-working" 100; then
   kill -INT "$script"
   status=0
